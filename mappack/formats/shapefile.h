@@ -1,0 +1,52 @@
+#pragma once
+
+#include "mappack/model/layer_vector.h"
+
+namespace mappack {
+
+class ShapefileSource;
+
+inline constexpr int kUtf8CodePage = 65001;
+
+/// A shapefile. Companion files are found in any case; the field side file "<name>.shp.fld" is applied if it exists.
+class TGIS_LayerSHP : public TGIS_LayerVector {
+public:
+    /// Reads the geometry now and each attribute when it is first needed. Text is read in the encoding that the file
+    /// declares, else in `assumedCodePage`, else as UTF-8 where it is that and as code page 1252 where not.
+    /// Throws an `Error` that names the file.
+    explicit TGIS_LayerSHP(const QString& path, int assumedCodePage = 0, const Progress& progress = {});
+
+    QString className() const override { return "TGIS_LayerSHP"; }
+
+    /// Whatever was not edited keeps its bytes: field definitions, values, memos, heights and measures. Only the
+    /// ".dbf" is written unless shapes were added or deleted; deleting renumbers the uids.
+    void save() override;
+
+private:
+    void load(bool sameRows, const Progress& progress);
+
+    int assumedCodePage_;
+    std::shared_ptr<const ShapefileSource> source_;
+};
+
+struct ShapefileOptions {
+    /// The shapes to write, in this order; by default all.
+    std::optional<std::vector<Uid>> uids = {};
+    /// The system that they are converted to; by default the layer's.
+    std::optional<CoordinateSystem> system = {};
+    /// The type of a file without shapes; by default the layer's.
+    ShapeType emptyType = ShapeType::Unknown;
+    /// UTF-8 is written in its place if it cannot hold some text.
+    int codePage = kUtf8CodePage;
+};
+
+/// Writes a layer as a shapefile, all or nothing, in place of any that is there (even the layer's own, which stays
+/// usable). Of the files beside it only the shapefile's own are replaced or removed.
+///
+/// Nothing is cut: fields are widened to fit their values, floats are "F" fields of width 20 with 5 decimals or the
+/// field's own if those are more, and names over 10 bytes are shortened and kept whole in the field side file.
+/// Throws `Error` for what a shapefile cannot hold: text over 254 bytes, or a mixture of points, lines and polygons.
+void writeShapefile(const QString& path, const TGIS_LayerVector& layer, const ShapefileOptions& options = {},
+                    const Progress& progress = {});
+
+}  // namespace mappack

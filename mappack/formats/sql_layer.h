@@ -1,0 +1,63 @@
+#pragma once
+
+#include "mappack/model/layer_vector.h"
+
+namespace mappack {
+
+class SqlStore;
+
+/// A layer in a database: the tables "<name>_FEA" and "<name>_GEO", listed in "ttkGISLayerSQL". Its first field is
+/// UID. The database is open only while the layer is read or saved, and a save is one transaction.
+class SqlLayer : public TGIS_LayerVector {
+public:
+    /// The Layer line of the connection file.
+    const QString& tableSetName() const { return tableSet_; }
+
+    /// Takes the style of that name from the table "ttkGISStyle". False if there is no such table or style.
+    bool applyStoredStyle(const QString& name);
+
+    void save() override;
+
+protected:
+    SqlLayer(const QString& connectionFile, const Progress& progress);
+    virtual SqlStore openStore() const = 0;
+
+private:
+    QString tableSet_;
+};
+
+/// A layer in a SQLite file, opened through its connection file. A missing database is an error, and is not created.
+class TGIS_LayerSqlSqlite : public SqlLayer {
+public:
+    explicit TGIS_LayerSqlSqlite(const QString& connectionFile, const Progress& progress = {});
+
+    QString className() const override { return "TGIS_LayerSqlSqlite"; }
+    /// The Sqlite line of the connection file, as an absolute path.
+    const QString& databasePath() const { return databasePath_; }
+
+private:
+    SqlStore openStore() const override;
+
+    QString databasePath_;
+};
+
+/// A layer in a database that is reached over ODBC, by the ADO line of its connection file.
+class TGIS_LayerSqlAdo : public SqlLayer {
+public:
+    explicit TGIS_LayerSqlAdo(const QString& connectionFile, const Progress& progress = {});
+
+    QString className() const override { return "TGIS_LayerSqlAdo"; }
+    /// The Initial Catalog of the connection.
+    QString catalog() const;
+
+private:
+    SqlStore openStore() const override;
+
+    QString connection_;
+};
+
+/// Stores a layer and its style under `name` in a SQLite file, which is created if need be. A layer of that name is
+/// replaced. All or nothing.
+void writeSqliteLayer(const QString& databasePath, const QString& name, const TGIS_LayerVector& layer);
+
+}  // namespace mappack
