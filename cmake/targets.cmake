@@ -43,7 +43,8 @@ qrn_kind(qt HEADERS ${qt_headers} USES Qt6::Gui)
 qrn_kind(widgets HEADERS ${widgets_headers} USES Qt6::Widgets)
 if(GTest_FOUND)
     qrn_kind(plain_test HEADERS ${plain_headers} <gmock/gmock.h> USES GTest::gmock)
-    qrn_kind(qt_test HEADERS ${widgets_headers} <QTest> <gmock/gmock.h> USES GTest::gmock Qt6::Widgets Qt6::Test)
+    qrn_kind(qt_test HEADERS ${widgets_headers} <QTest> <gmock/gmock.h>
+             USES GTest::gmock Qt6::Widgets Qt6::Network Qt6::Test)
 endif()
 
 # Sets `folder`, `target` and `sources` for the folder being read.
