@@ -62,9 +62,11 @@ void addOneToLastDigit(std::string& digits) {
     digits.insert(0, 1, '1');
 }
 
-std::string withDecimals(const Decimal& decimal, int decimals, Rounding rounding) {
+/// The text lasts until the next call.
+std::string_view withDecimals(const Decimal& decimal, int decimals, Rounding rounding) {
+    thread_local std::string digits;
     const auto kept = static_cast<std::size_t>(std::max(decimals, 0));
-    std::string digits(decimal.whole.substr(std::min(decimal.whole.find_first_not_of('0'), decimal.whole.size())));
+    digits = decimal.whole.substr(std::min(decimal.whole.find_first_not_of('0'), decimal.whole.size()));
     if (digits.empty()) digits = "0";
     digits += decimal.fraction.substr(0, kept);
     digits.append(kept - std::min(kept, decimal.fraction.size()), '0');
@@ -77,9 +79,10 @@ std::string withDecimals(const Decimal& decimal, int decimals, Rounding rounding
     return digits;
 }
 
+using DigitBuffer = std::array<char, 400>;
+
 /// The shortest decimal that reads back as `value`. Rounding this, not the binary value, takes 2.675 to 2.68.
-std::string shortestDecimal(double value) {
-    std::array<char, 400> buffer;
+std::string_view shortestDecimal(double value, DigitBuffer& buffer) {
     return {buffer.data(), std::to_chars(buffer.begin(), buffer.end(), value, std::chars_format::fixed).ptr};
 }
 
@@ -136,13 +139,20 @@ bool isPlainNumber(std::string_view text) {
 
 std::string formatDecimal(std::string_view text, int decimals, Rounding rounding) {
     const Decimal decimal = splitDecimal(text);
-    if (!decimal.hasExponent) return withDecimals(decimal, decimals, rounding);
-    return withDecimals(splitDecimal(shortestDecimal(parseNumber(text))), decimals, rounding);
+    if (!decimal.hasExponent) return std::string(withDecimals(decimal, decimals, rounding));
+    DigitBuffer buffer;
+    return std::string(withDecimals(splitDecimal(shortestDecimal(parseNumber(text), buffer)), decimals, rounding));
+}
+
+std::string_view fixedDecimal(double value, int decimals) {
+    if (!std::isfinite(value)) return {};
+    DigitBuffer buffer;
+    return withDecimals(splitDecimal(shortestDecimal(value, buffer)), decimals, Rounding::Nearest);
 }
 
 std::string formatNumber(double value, int width, int decimals) {
     if (!std::isfinite(value)) return Replicate('*', std::max(width, 1));
-    return PadLeft(formatDecimal(shortestDecimal(value), decimals, Rounding::Nearest), width);
+    return PadLeft(fixedDecimal(value, decimals), width);
 }
 
 int StrToIntDb(std::string_view text) {

@@ -22,7 +22,10 @@ enum class Rounding { Nearest, TowardZero };
 
 /// The number in `text` with exactly `decimals` decimals. It works on the digits, so none is lost however many.
 std::string formatDecimal(std::string_view text, int decimals, Rounding rounding);
-/// `value` rounded (halves away from zero) to `decimals`, right-aligned in at least `width` characters.
+/// `value` rounded (halves away from zero) to `decimals`; empty when it is not finite. The text lasts until the next
+/// call, which reuses its memory.
+std::string_view fixedDecimal(double value, int decimals);
+/// The same, right-aligned in at least `width` characters.
 std::string formatNumber(double value, int width, int decimals);
 
 // Numbers as the user types and sees them, with the separators of `dateSettings`.

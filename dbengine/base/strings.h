@@ -34,6 +34,7 @@ bool IsAlphaStr(std::string_view text);
 
 /// Turns only a to z into capitals, so it is safe on UTF-8.
 std::string asciiUpper(std::string_view text);
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 /// The first `count` characters of a UTF-8 text.
 std::string firstCharacters(std::string_view text, std::size_t count);
 
@@ -42,6 +43,8 @@ void ansiToOem(std::span<char> text);
 void oemToAnsi(std::span<char> text);
 std::string AnsiToOemStr(std::string_view text);
 std::string OemToAnsiStr(std::string_view text);
+/// For a value or an expression that goes into a message.
+std::string ansiToUtf8(std::string_view text);
 
 /// How often `part` occurs in `text`, without overlaps.
 int Occurs(std::string_view part, std::string_view text);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "dbengine/area/area.h"
+#include "dbengine/index/semaphore.h"
+#include "dbengine/index/tag_control.h"
+
+namespace dbengine {
+
+/// The open index of one work area, which owns it.
+class AreaIndex {
+public:
+    bool isOpen() const { return !slots.empty(); }
+    TTagControl& controlling() const { return *slots.front(); }
+    /// Slots count from 1; null for an empty one.
+    TTagControl* tagInSlot(int slot) const;
+
+    std::optional<IndexFile> file;
+    /// The first holds the controlling tag.
+    std::vector<std::unique_ptr<TTagControl>> slots;
+    /// The table moves by record number, and the tags are only kept up to date.
+    bool naturalOrder = false;
+    /// The deletion flag of the record that is being changed, as it was.
+    bool recordWasDeleted = false;
+
+    /// None for a table that is exclusive or only read.
+    std::optional<IndexSemaphore> semaphore;
+    int readRequests = 0;
+    int lockRequests = 0;
+    /// Without a semaphore nobody announces changes, so every visit to a shared index presumes one.
+    bool presumeChange = false;
+};
+
+/// The index of the selected area; null when none is open.
+inline AreaIndex* openIndex() {
+    const TDbfArea* area = currentArea();
+    return area && area->MdxFileVar && area->MdxFileVar->isOpen() ? area->MdxFileVar.get() : nullptr;
+}
+
+/// The same for `command`, which needs one: null after error 215, or after `IndexError` 221.
+AreaIndex* requireIndex(std::string_view command, std::string_view routine);
+inline AreaIndex* requireIndex(std::string_view command) { return requireIndex(command, command); }
+
+/// Opens the file and all its tags for the selected table. Throws `Failure`, and then leaves none open.
+void OpenMdxFile(AreaIndex& index, const std::string& fileName);
+/// Closes the tags and the file, but stays logged in. Failures are recorded.
+void closeMdxFile(AreaIndex& index);
+
+/// Under the semaphore: when another user has written, forgets what was read of the index and reads the anchors again.
+/// Throws `Failure`.
+bool CheckIndexChanged(AreaIndex& index);
+
+}  // namespace dbengine

@@ -1,0 +1,86 @@
+#include "dbengine/index/key_update.h"
+
+#include "dbengine/base/failure.h"
+#include "dbengine/index/tag_navigation.h"
+#include "dbengine/index/tree_update.h"
+
+namespace dbengine {
+namespace {
+
+std::uint32_t currentRecord() { return static_cast<std::uint32_t>(currentArea()->CurRecNo); }
+
+/// Enters the current record under the tag's current key, if the tag takes it.
+void AppendIndex(TTagControl& tag) {
+    if (!tag.recordIncluded) return;
+    if (TreeCursor probe(tag.tree); tag.unique && probe.seek(tag.currentKey) && probe.hasKey(tag.currentKey)) return;
+    tag.displaced = true;
+    insertEntry(tag.tree, tag.currentKey, currentRecord());
+}
+
+/// Removes the current record's entry under `key`. False when it had to have one and didn't.
+bool DeleteKey(TTagControl& tag, std::string_view key) {
+    tag.displaced = true;
+    return removeEntry(tag.tree, key, currentRecord()) || tag.unique || tag.keys.hasCondition();
+}
+
+void withdrawNewKeys(AreaIndex& index, std::size_t slotsDone) {
+    while (slotsDone > 0) {
+        TTagControl& tag = *index.slots[--slotsDone];
+        if (!DeleteKey(tag, tag.currentKey))
+            throw Failure(errInternal, "Index file corrupted. " + tag.tree.describe() + " [AppendNewKey]");
+    }
+}
+
+void moveEntry(TTagControl& tag) {
+    const std::string oldKey = tag.currentKey;
+    const bool wasIncluded = tag.recordIncluded;
+    tag.refreshKey();
+    const bool sameKey = tag.tree.order().compare(oldKey.data(), tag.currentKey.data()) == 0;
+    if (sameKey && wasIncluded == tag.recordIncluded) return;
+
+    if (wasIncluded && !DeleteKey(tag, oldKey))
+        throw Failure(errInternal, "Record number " + std::to_string(currentRecord()) + " not found in index. " +
+                                       tag.tree.describe() + " [CompareKeys]");
+    AppendIndex(tag);
+}
+
+enum class WhenExcluded { GoToEnd, Stay };
+
+/// Ends a change. `excluded` says what the table does when the controlling order doesn't hold the record.
+void followRecord(AreaIndex& index, WhenExcluded excluded) {
+    index.file->FlushMdxHeader();
+    if (index.naturalOrder) return;
+    placeOnRecord(index.controlling());
+    if (!index.controlling().recordIncluded && excluded == WhenExcluded::GoToEnd) GoIndexEof(index);
+}
+
+}  // namespace
+
+void AppendNewKey(AreaIndex& index) {
+    CheckIndexChanged(index);
+    RefreshKeys(index, Tags::All);
+    std::size_t done = 0;
+    try {
+        for (; done < index.slots.size(); ++done) AppendIndex(*index.slots[done]);
+    } catch (const Failure&) {
+        withdrawNewKeys(index, done);
+        throw;
+    }
+    followRecord(index, WhenExcluded::GoToEnd);
+}
+
+void rememberAllKeys(AreaIndex& index) {
+    index.recordWasDeleted = currentArea()->RecBuf.deleted();
+    RefreshKeys(index, Tags::All);
+    CheckIndexChanged(index);
+    if (!index.naturalOrder) placeOnRecord(index.controlling());
+}
+
+void CompareKeys(AreaIndex& index) {
+    for (const auto& tag : index.slots) moveEntry(*tag);
+    // Deleting and recalling never move the table.
+    const bool flagChanged = index.recordWasDeleted != currentArea()->RecBuf.deleted();
+    followRecord(index, flagChanged ? WhenExcluded::Stay : WhenExcluded::GoToEnd);
+}
+
+}  // namespace dbengine
