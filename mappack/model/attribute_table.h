@@ -28,7 +28,8 @@ public:
     const std::vector<Field>& fields() const { return fields_; }
     std::size_t rowCount() const { return rows_; }
 
-    /// Throws `Error` if there is no such field or its source fails.
+    /// These throw `Error` if there is no such field or its source fails.
+    const Field& field(int field) const;
     const Column& column(int field) const;
     Column& editColumn(int field);
     /// Reads those of the columns that are still in the source, in one pass.
@@ -36,7 +37,7 @@ public:
     void loadAll() const;
 
     /// The number that the field had when the table was made; none for one added since.
-    std::optional<int> origin(int field) const;
+    std::optional<int> origin(int field) const { return slot(field).origin; }
     /// Whether `editColumn` was called for the field.
     bool isEdited(int field) const { return slot(field).edited; }
 
@@ -60,11 +61,11 @@ private:
     struct Loader {
         std::shared_ptr<const ColumnSource> source;
         std::mutex mutex;
-        std::atomic<int> singleReads = 0;
     };
 
     static std::shared_ptr<Values> loadedValues(Column column);
-    const Slot& slot(int field) const;
+    std::size_t checked(int field) const;
+    const Slot& slot(int field) const { return slots_[checked(field)]; }
     Column& ownColumn(int field);
 
     std::vector<Field> fields_;

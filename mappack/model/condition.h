@@ -20,7 +20,6 @@ class Condition {
 public:
     /// Throws an `Error` that says what is wrong. The layer must stay unedited while the condition is in use.
     Condition(const QString& text, const TGIS_LayerVector& layer);
-    ~Condition();
 
     /// May be called from several threads.
     bool matches(Row row) const;
@@ -28,7 +27,7 @@ public:
     struct Node;
 
 private:
-    std::unique_ptr<const Node> root_;
+    std::shared_ptr<const Node> root_;
 };
 
 /// `text` as a literal of a condition: in single quotes, inner ones doubled.

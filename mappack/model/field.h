@@ -4,6 +4,7 @@
 #include <QString>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 namespace mappack {
@@ -56,10 +57,15 @@ public:
     /// The value as a field of that type holds it: floats are rounded for `Number`, and blank text is null for every
     /// type but `String`. Throws `Error` if it does not convert.
     Value as(FieldType target) const;
+    /// The same, with no value in place of the error.
+    std::optional<Value> converted(FieldType target) const;
 
     friend bool operator==(const Value&, const Value&) = default;
 
 private:
+    template <typename T>
+    T convertedOrDefault(FieldType target) const;
+
     std::variant<std::monostate, QString, std::int64_t, double, bool, QDate> data_;
 };
 

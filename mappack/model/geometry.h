@@ -60,6 +60,9 @@ Extent extentOf(std::span<const Point> points);
 /// `Arc` is a line. `Unknown` is the type of a shape without geometry, and stands for "any type" in a search.
 enum class ShapeType : std::uint8_t { Unknown, Point, MultiPoint, Arc, Polygon };
 
+/// 2 for polygons, 1 for lines, else 0.
+constexpr int dimensionOf(ShapeType type) { return type == ShapeType::Polygon ? 2 : type == ShapeType::Arc ? 1 : 0; }
+
 /// The coordinates of a shape, borrowed from a `Geometry` or a layer. Pass it by value, like a `string_view`.
 ///
 /// The parts of a polygon are its rings, in any order and direction, closed or not: a ring inside an odd number of

@@ -77,6 +77,9 @@ protected:
     void notifyChanged();
 
 private:
+    template <typename T>
+    void change(T& member, const T& value);
+
     QString name_;
     QString caption_;
     QString path_;

@@ -142,9 +142,10 @@ public:
 
     std::size_t rowCount() const { return data_.geometries->size(); }
     Row rowOf(Uid uid) const;
+    std::vector<Row> rowsOf(std::span<const Uid> uids) const;
     Uid uidAt(Row row) const { return data_.uids.empty() ? Uid{row} + 1 : data_.uids[row]; }
     bool isRowSelected(Row row) const { return row < selected_.size() && selected_[row]; }
-    /// Read from the file when first asked for; valid until the layer is edited.
+    /// Decoded when first asked for; valid until the layer is edited.
     const Column& column(int field) const { return data_.attributes.column(field); }
     /// Reads every column at once, which is quicker than one after the other.
     void loadColumns() const { data_.attributes.loadAll(); }
@@ -158,6 +159,10 @@ protected:
     void setStoredData(VectorData data, bool sameRows = false);
     /// Whether shapes were added or deleted since `setStoredData`.
     bool shapesChanged() const { return !stored_ || stored_->geometries != data_.geometries; }
+    /// What `setStoredData` was given.
+    const VectorData& storedData() const { return stored_.value(); }
+    /// How many of the first rows are those of `storedData`: all of its rows, or none after `clear`.
+    std::size_t storedRowCount() const { return stored_ && !cleared_ ? stored_->geometries->size() : 0; }
 
 private:
     struct Converted {
@@ -167,11 +172,11 @@ private:
     };
 
     std::optional<Row> findRow(Uid uid) const;
-    std::vector<Row> rowsOf(std::span<const Uid> uids) const;
     std::vector<Row> candidateRows(const Search& search) const;
     void checkFieldName(const QString& name, int field) const;
     GeometryTable& editGeometries();
-    Uid finishAdding(std::size_t count);
+    Uid beginAdding(std::size_t count);
+    VectorData withoutShapes() const;
     void replaceData(VectorData data, bool sameRows);
     void forgetDerived();
     void markModified();
@@ -183,6 +188,7 @@ private:
     std::vector<std::uint8_t> selected_;
     std::size_t selectedCount_ = 0;
     bool modified_ = false;
+    bool cleared_ = false;
     /// Handles watch it; it is replaced when uids change their meaning.
     std::shared_ptr<TGIS_LayerVector*> anchor_;
 

@@ -25,7 +25,7 @@ public:
     int indexOf(const Layer* layer) const;
 
     /// Puts the layer on top. A name that is taken gets "_2", "_3" ... appended. A map without a coordinate system
-    /// takes the layer's.
+    /// takes the layer's. Colours that its style leaves open are chosen.
     template <std::derived_from<Layer> Kind>
     Kind& add(std::shared_ptr<Kind> layer) {
         addLayer(layer);
@@ -84,6 +84,7 @@ private:
     Hierarchy hierarchy_;
     CoordinateSystem system_;
     QString projectPath_;
+    int layersTaken_ = 0;
 };
 
 }  // namespace mappack
