@@ -27,12 +27,11 @@ private:
         QString failure;
     };
 
-    void startLoading();
+    void startLoading(const PixelWindow& window);
     void finishLoading();
 
     /// Shared with a running load, which may outlive the layer.
     std::shared_ptr<RasterSource> source_;
-    PixelWindow wanted_;
     Load loaded_;
     bool loading_ = false;
     QFutureWatcher<Load> watcher_;

@@ -11,7 +11,6 @@ namespace {
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr double kTwipsPerPoint = 20;
 constexpr double kLargestSize = 2000;
-constexpr double kHairline = 1;
 
 struct Hue {
     QRgb fill;

@@ -36,6 +36,12 @@ private:
     double value_ = 0;
 };
 
+// What a default size is, in pixels.
+inline constexpr double kHairline = 1;
+inline constexpr double kDefaultLineWidth = 1.5;
+inline constexpr double kDefaultMarkerSize = 10;
+inline constexpr double kDefaultFontSize = 12;
+
 enum class FillPattern { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross };
 enum class LineStyle { Solid, Dash, Dot, Clear };
 enum class MarkerStyle { Circle, Box, TriangleUp, TriangleDown };
@@ -138,7 +144,7 @@ using StyleKeys = std::vector<std::pair<QString, QString>>;
 StyleKeys styleToKeys(const Style& style);
 
 /// `base` changed by `keys`, whose names may be in any case. Keys that are no style keys are passed over, so a whole
-/// ini section can be given. Throws std::runtime_error, naming the key, for a value that cannot be read.
+/// ini section can be given. Throws `Error`, naming the key, for a value that cannot be read.
 Style styleFromKeys(const StyleKeys& keys, Style base = {});
 
 }  // namespace mappack

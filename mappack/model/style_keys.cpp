@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
-#include <stdexcept>
 
+#include "mappack/model/error.h"
 #include "mappack/model/style.h"
 
 namespace mappack {
@@ -151,7 +150,7 @@ Style styleFromKeys(const StyleKeys& keys, Style base) {
         const auto found = values.find(key.toLower());
         if (found == values.end()) return false;
         if (!read(found->second, member)) {
-            throw std::runtime_error(QString("\"%1\" is no valid value for %2.").arg(found->second, key).toStdString());
+            throw Error(QString("\"%1\" is no valid value for %2.").arg(found->second, key));
         }
         return true;
     };

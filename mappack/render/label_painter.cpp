@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kCell = 3;
 constexpr double kGap = 2;
-constexpr double kDefaultFontSize = 12;
 constexpr double kLeastLegibleSize = 11;
 constexpr double kDefaultWidth = 160;
 constexpr double kOverhang = 1.15;

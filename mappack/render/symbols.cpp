@@ -9,9 +9,6 @@
 namespace mappack {
 namespace {
 
-constexpr double kHairline = 1;
-constexpr double kDefaultLineWidth = 1.5;
-constexpr double kDefaultMarkerSize = 10;
 /// The size, in logical pixels, from which an area has its outline in full.
 constexpr double kFullOutlineFrom = 10;
 constexpr double kFaintestOutline = 0.3;

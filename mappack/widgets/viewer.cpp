@@ -28,6 +28,27 @@ double zoomAtScale(double denominator, const CoordinateSystem& system) {
     return View{}.scaleDenominator(system) / denominator;
 }
 
+/// Empty where there is no way between the systems.
+Extent converted(const Extent& extent, const CoordinateSystem& from, const CoordinateSystem& to) {
+    try {
+        return CoordinateTransform(from, to)(extent);
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+Extent drawableExtent(const MapDocument& map) {
+    Extent all;
+    for (const auto& layer : map.layers()) {
+        try {
+            all.include(layer->extentIn(map.coordinateSystem()));
+        } catch (const Error&) {
+            // The picture tells of a layer that has no place in the map's system.
+        }
+    }
+    return all;
+}
+
 /// Paints `text` in a rounded box at the top or the bottom of `area`.
 void paintBanner(QPainter& painter, const QRect& area, const QString& text, Qt::Alignment edge, const QColor& color) {
     if (text.isEmpty()) return;
@@ -105,12 +126,11 @@ void TGIS_ViewerWnd::setVisibleExtent(const Extent& extent) {
 }
 
 void TGIS_ViewerWnd::fullExtent() {
-    const Extent extent = map_.extent();
+    const Extent extent = drawableExtent(map_);
     if (isUsable(extent)) {
         setVisibleExtent(extent.grownBy(kFullExtentMargin * std::min(extent.width(), extent.height())));
     } else if (map_.coordinateSystem().isKnown()) {
-        const CoordinateTransform toMap(CoordinateSystem::wgs84(), map_.coordinateSystem());
-        setVisibleExtent(toMap(Extent{-180, -60, 180, 80}));
+        setVisibleExtent(converted({-180, -60, 180, 80}, CoordinateSystem::wgs84(), map_.coordinateSystem()));
     }
 }
 
@@ -149,14 +169,10 @@ void TGIS_ViewerWnd::followCoordinateSystem(const CoordinateSystem& previous) {
     if (!hasView_ || map_.isEmpty()) return;
     View before = view_;
     before.size = view().size;
-    try {
-        const Extent converted = CoordinateTransform(previous, map_.coordinateSystem())(fitted_.value_or(before.extent()));
-        const Extent shown = overlap(converted, map_.extent());
-        if (isUsable(shown)) return setVisibleExtent(shown);
-        fullExtent();
-    } catch (const Error&) {
-        // The picture will tell which layers have no place in the new system.
-    }
+    const Extent same = converted(fitted_.value_or(before.extent()), previous, map_.coordinateSystem());
+    const Extent layers = drawableExtent(map_);
+    if (isUsable(same) && same.intersects(layers) && !same.contains(layers)) return setVisibleExtent(same);
+    fullExtent();
 }
 
 void TGIS_ViewerWnd::setSelectionColor(const QColor& color) {
