@@ -11,7 +11,8 @@ public:
     explicit Panel(int characters) : characters_(characters) { setTextFormat(Qt::PlainText); }
 
     QSize sizeHint() const override {
-        return {characters_ * fontMetrics().horizontalAdvance('0') + 2 * inset, fontMetrics().height() + 2};
+        const QString sample = characters_ < 0 ? oneLine() + ' ' : QString(characters_, '0');
+        return {fontMetrics().horizontalAdvance(sample) + 2 * inset, fontMetrics().height() + 2};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 

@@ -12,7 +12,8 @@ class StatusBar : public QStatusBar {
     Q_OBJECT
 
 public:
-    /// Each number is a panel's width in characters; panels of width 0 share the rest.
+    /// Each number is a panel's width in characters; panels of width 0 share the rest, and one of
+    /// width -1 is as wide as its text.
     explicit StatusBar(std::initializer_list<int> widths = {0});
 
     /// Shows the text at once, also in the middle of long work.

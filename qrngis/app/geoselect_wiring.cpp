@@ -1,0 +1,7 @@
+#include "qrngis/app/main_window.h"
+
+namespace qrngis {
+
+void TfrmMain::addGeoSelect() {}
+
+}  // namespace qrngis

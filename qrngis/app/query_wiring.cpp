@@ -1,0 +1,9 @@
+#include "qrngis/app/main_window.h"
+
+namespace qrngis {
+
+void TfrmMain::addQuery() {}
+
+void TfrmMain::closeQueryPanel() {}
+
+}  // namespace qrngis

@@ -1,0 +1,98 @@
+#include "qrngis/settings/deployment.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include "platform/os/ini_file.h"
+#include "platform/secrets/protected_value.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/text.h"
+
+namespace qrngis {
+namespace {
+
+constexpr std::pair<const char*, const char*> secretKeys[] = {
+    {"AccountServer", "Password"},          {"Geocoding", "Key"},
+    {"GenerativeLanguage", "ApiKey"},       {"GenerativeLanguage", "AccessToken"},
+    {"GenerativeLanguage", "GeocodingKey"},
+};
+
+/// An installation that the user may not change keeps its secrets as its administrator wrote them.
+void protectClearSecrets(os::IniFile ini, const os::Path& file) try {
+    bool changed = false;
+    for (const auto& [section, key] : secretKeys) {
+        const QString value = QString::fromStdString(ini.get(section, key));
+        if (value.isEmpty() || secrets::isProtected(value)) continue;
+        ini.set(section, key, secrets::protect(value).toStdString());
+        changed = true;
+    }
+    if (changed) ini.save(file, os::Readers::OwnerOnly);
+} catch (const os::FileError&) {
+}
+
+sql::Dialect dialectOf(const QString& provider) {
+    if (provider.compare("SQLite", Qt::CaseInsensitive) == 0) return sql::Dialect::SQLite;
+    return provider.compare("PostgreSQL", Qt::CaseInsensitive) == 0 ? sql::Dialect::PostgreSQL
+                                                                    : sql::Dialect::SqlServer;
+}
+
+}  // namespace
+
+Deployment Deployment::load(const os::Path& programFolder) {
+    const os::Path file = programFolder / "deployment.ini";
+    const auto ini = os::IniFile::load(file);
+    protectClearSecrets(ini, file);
+    const auto text = [&](const char* section, const char* key, const char* fallback = "") {
+        return QString::fromStdString(ini.get(section, key, fallback));
+    };
+    const auto secret = [&](const char* section, const char* key) {
+        return secrets::reveal(text(section, key)).value_or("");
+    };
+
+    sql::Server server{.dialect = dialectOf(text("AccountServer", "Provider", "SQLOLEDB.1")),
+                       .host = text("AccountServer", "Host"),
+                       .port = text("AccountServer", "Port", "1433").toInt(),
+                       .instance = text("AccountServer", "Instance", "SQLEXPRESS"),
+                       .catalog = text("AccountServer", "Catalog", "QRN"),
+                       .user = text("AccountServer", "User"),
+                       .password = secret("AccountServer", "Password")};
+    if (server.dialect == sql::Dialect::SQLite) server.catalog = ui::toText(programFolder / ui::toPath(server.catalog));
+
+    return {.file = file,
+            .accountServer = server,
+            .staff = text("AccountServer", "Staff").split(QRegularExpression(R"(\s*[,;]\s*)"), Qt::SkipEmptyParts),
+            .geocodingBaseUrl = text("Geocoding", "BaseUrl", "https://maps.googleapis.com"),
+            .geocodingKey = secret("Geocoding", "Key"),
+            .generativeBaseUrl = text("GenerativeLanguage", "BaseUrl", "https://generativelanguage.googleapis.com"),
+            .generativeApiKey = secret("GenerativeLanguage", "ApiKey"),
+            .generativeAccessToken = secret("GenerativeLanguage", "AccessToken"),
+            .generativeGeocodingKey = secret("GenerativeLanguage", "GeocodingKey"),
+            .generativeDocumentationUrl = text("GenerativeLanguage", "DocumentationUrl"),
+            .publisherSite = text("Web", "PublisherSite"),
+            .accountSite = text("Web", "AccountSite"),
+            .homePage = text("Web", "HomePage")};
+}
+
+CipherNumbers Deployment::cipherNumbers() {
+    auto ini = os::IniFile::load(file);
+    bool drawn = false;
+    const auto number = [&](const char* key) {
+        if (ini.getInt("StoredPassword", key, -1) < 0) {
+            ini.setInt("StoredPassword", key, QRandomGenerator::system()->bounded(0x10000) | 1);
+            drawn = true;
+        }
+        return quint16(ini.getInt("StoredPassword", key, 0));
+    };
+    const CipherNumbers numbers{number("Start"), number("Multiplier"), number("Addend")};
+    if (drawn) ini.save(file, os::Readers::OwnerOnly);
+    return numbers;
+}
+
+void openSitePage(const QString& site, const QString& key, const QString& path) {
+    if (site.isEmpty())
+        return ui::ShowInformation("This web page is not available: " + key + " is not set in deployment.ini.");
+    const QString root = site.contains("://") ? site : "https://" + site;
+    ui::openWebPage(QUrl(root.endsWith('/') && path.startsWith('/') ? root + path.mid(1) : root + path));
+}
+
+}  // namespace qrngis

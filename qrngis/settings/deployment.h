@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+#include "platform/sql/connection.h"
+
+namespace qrngis {
+
+/// The three numbers of the cipher under which a sign-in password is stored.
+struct CipherNumbers {
+    quint16 start = 0;
+    quint16 multiplier = 0;
+    quint16 addend = 0;
+};
+
+/// What belongs to an installation: "deployment.ini" in the program folder.
+struct Deployment {
+    /// Secrets found in the clear are written back protected, where the file can be written. Throws when it exists and
+    /// can't be read.
+    static Deployment load(const os::Path& programFolder);
+
+    /// The stored numbers; when there are none, new ones are drawn and stored. Throws when they can't be stored.
+    CipherNumbers cipherNumbers();
+
+    os::Path file;
+
+    /// With the dialect SQLite, `catalog` is the absolute path of the database file.
+    sql::Server accountServer;
+    QStringList staff;
+
+    QString geocodingBaseUrl;
+    QString geocodingKey;
+
+    QString generativeBaseUrl;
+    QString generativeApiKey;
+    QString generativeAccessToken;
+    QString generativeGeocodingKey;
+    QString generativeDocumentationUrl;
+
+    QString publisherSite;
+    QString accountSite;
+    QString homePage;
+};
+
+/// Opens `path` on `site` in the browser. When `site` is empty it says that `key` has to be set in "deployment.ini".
+void openSitePage(const QString& site, const QString& key, const QString& path = {});
+
+}  // namespace qrngis

@@ -1,0 +1,55 @@
+#include "qrngis/workspace/busy_scope.h"
+
+#include <QEvent>
+
+namespace qrngis {
+namespace {
+
+constexpr qint64 repaintInterval = 100;  // ms
+
+bool isInput(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::Shortcut: return true;
+        case QEvent::Close: return event.spontaneous();
+        default: return false;
+    }
+}
+
+}  // namespace
+
+BusyScope::BusyScope(Workspace& workspace, const QString& announcement)
+    : workspace_(workspace), lock_(workspace.viewer(), announcement), modalAtStart_(QApplication::activeModalWidget()) {
+    ++workspace_.busyScopes_;
+    qApp->installEventFilter(this);
+    sinceStart_.start();
+}
+
+BusyScope::~BusyScope() {
+    if (lastReport_ > 0) progress()(0, 0);
+    if (sinceStart_.elapsed() > repaintInterval) workspace_.keepAlive();  // for the clicks still in the queue
+    --workspace_.busyScopes_;
+}
+
+bool BusyScope::report(qint64 position, qint64 end) {
+    if (sinceStart_.elapsed() < lastReport_ + repaintInterval) return false;
+    progress()(position, std::max<qint64>(end, 1));
+    lastReport_ = sinceStart_.elapsed();
+    return true;
+}
+
+bool BusyScope::eventFilter(QObject* receiver, QEvent* event) {
+    if (!isInput(*event) || receiver->isWindowType() || receiver == allowed_) return false;
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != modalAtStart_) return false;
+    if (event->type() == QEvent::Close) event->ignore();
+    return true;
+}
+
+}  // namespace qrngis
