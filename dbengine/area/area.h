@@ -49,11 +49,25 @@ struct TDbfArea : TDbfTable {
     /// What the memo and the index code keep for this table; null while they have nothing open.
     std::shared_ptr<MemoFile> MemoInfo;
     std::shared_ptr<AreaIndex> MdxFileVar;
+
+    /// Other users may have the table open, so changes need locks on the file.
+    bool needsLocks() const;
 };
 
 /// `Select` hands out areas 1 to 33. Area 35 holds the second table of a copy.
 constexpr int lastUserArea = 33;
 constexpr int scratchArea = 35;
+
+/// What `Locate` looks for.
+struct LocateCriterion {
+    /// 0: no search is in progress.
+    int LocateField = 0;
+    /// As it would be stored; in capitals unless `MatchCase`.
+    std::string value;
+    bool MatchCase = true;
+    bool MatchExact = false;
+    bool MatchContained = false;
+};
 
 struct WorkAreas {
     /// By area number; entry 0 is never used.
@@ -68,9 +82,12 @@ struct WorkAreas {
     bool NetworkMode = true;
     /// The most record locks that an area may hold; 0 for no limit.
     std::size_t RecLockLimit = 0;
+    LocateCriterion located;
 };
 
 inline WorkAreas workAreas;
+
+inline bool TDbfArea::needsLocks() const { return workAreas.NetworkMode && !ExclusiveUse; }
 
 /// The table open in area `n` (1 to 35), or in the selected area; null when there is none.
 inline TDbfArea* areaAt(int n) { return workAreas.DbfAreas[static_cast<std::size_t>(n)].get(); }

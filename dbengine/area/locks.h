@@ -41,6 +41,12 @@ void UnlockSemaphoreByte();
 /// nothing: 5 for a table that `Use` opened exclusively. After any other failure the caller reopens it in the old mode.
 int ReopenDbf(bool exclusive);
 
+/// Brings the count in the header of a changed, shared table up to date, unless someone else is appending.
+void settleRecordCount();
+
+/// Closes the selected table's file and opens it in `mode`; its locks go. Returns 0 or the error code.
+int reopenInMode(int mode);
+
 /// Takes the record count of a shared table from its file.
 void RefreshRecCount();
 

@@ -27,7 +27,7 @@ void Skip(std::int32_t n = 1);
 void SetToBegin();
 void SetToEnd();
 
-/// Both are true for an empty area.
+/// Both are true, after error 215, for an empty area.
 bool dBOF();
 bool dEOF();
 /// Set the state in the area and in its controlling tag.

@@ -39,5 +39,7 @@ void CloseAllAreas();
 int areaHolding(const std::string& fileName);
 /// Records error 214, and returns true, when another area than the selected one has the file open.
 bool FileInUseElsewhere(const std::string& fileName, std::string_view routine);
+/// Records that error.
+void reportFileInUse(const std::string& fileName, std::string_view routine);
 
 }  // namespace dbengine

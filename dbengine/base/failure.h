@@ -60,4 +60,15 @@ int codeOf(Work&& work) {
     }
 }
 
+/// Runs commands that tidy up after other work, without letting them clear or replace an error that it left.
+template <class Work>
+void keepingError(Work&& work) {
+    const ErrorState before = errorState;
+    std::forward<Work>(work)();
+    if (before.DbfError == 0) return;
+    errorState.DbfError = before.DbfError;
+    errorState.DbfErrorText = before.DbfErrorText;
+    errorState.pendingCode = before.pendingCode;
+}
+
 }  // namespace dbengine

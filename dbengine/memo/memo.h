@@ -17,7 +17,7 @@ int GetMemoType();
 /// Creates an empty memo file at the level of new tables.
 void CreateMemofile(const std::string& name);
 
-/// Opens the memo file beside the table `tableName`.
+/// Opens the memo file beside the table file `tableName`.
 void OpenMemo(const std::string& tableName);
 void CloseMemofile();
 

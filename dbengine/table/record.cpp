@@ -9,21 +9,6 @@
 namespace dbengine {
 namespace {
 
-/// `value` as the user would type it.
-std::string typedText(const FieldValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) return *text;
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) return std::to_string(*integer);
-    if (const auto* logical = std::get_if<bool>(&value)) return *logical ? "T" : "F";
-    if (const auto* date = std::get_if<Date>(&value)) return pictureOf(*date);
-    if (const auto* number = std::get_if<double>(&value)) {
-        std::string text = FloatToStrDb(0, std::numeric_limits<double>::digits10, *number);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == dateSettings.decimalSeparator) text.pop_back();
-        return text;
-    }
-    return {};
-}
-
 void setTypedNumber(Record& record, int n, std::string text) {
     CleanNumStr(text);
     record.setNumberText(n, text);
@@ -39,6 +24,20 @@ std::string dateToFit(const Record& source, int n, int length) {
 }
 
 }  // namespace
+
+std::string typedText(const FieldValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return std::to_string(*integer);
+    if (const auto* logical = std::get_if<bool>(&value)) return *logical ? "T" : "F";
+    if (const auto* date = std::get_if<Date>(&value)) return pictureOf(*date);
+    if (const auto* number = std::get_if<double>(&value)) {
+        std::string text = FloatToStrDb(0, std::numeric_limits<double>::digits10, *number);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == dateSettings.decimalSeparator) text.pop_back();
+        return text;
+    }
+    return {};
+}
 
 void Record::assign(std::string_view bytes) {
     std::char_traits<char>::move(bytes_.data(), bytes.data(), std::min(bytes.size(), bytes_.size()));

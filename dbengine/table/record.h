@@ -20,6 +20,9 @@ constexpr bool parseLogical(std::string_view stored) {
 /// A value for a field of any type; `std::monostate` is blank.
 using FieldValue = std::variant<std::monostate, std::string, std::int64_t, double, bool, Date>;
 
+/// `value` as the user would type it.
+std::string typedText(const FieldValue& value);
+
 /// A typed view of one record's bytes, which are laid out as in the table file (text in the ANSI code page).
 ///
 /// Values are parsed when they are asked for and a setter writes its own field only, so a field that nobody sets keeps

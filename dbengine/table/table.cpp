@@ -15,10 +15,6 @@ namespace {
 constexpr std::size_t batchBytes = 512 * 1024;
 constexpr std::size_t stampSize = 8;
 
-bool modified(const TDbfTable& table) {
-    return table.ModifyState == ModifyKind::Changed || table.ModifyState == ModifyKind::Appended;
-}
-
 void release(TDbfTable& table) {
     table.DbfFile.close();
     table.ModifyState = ModifyKind::Closed;
@@ -122,7 +118,7 @@ bool OpenDbf(TDbfTable& table) {
 
 bool CloseDbf(TDbfTable& table) {
     clearError();
-    const int code = modified(table) ? codeOf([&] { UpdateDbfHeader(table); }) : 0;
+    const int code = table.modified() ? codeOf([&] { UpdateDbfHeader(table); }) : 0;
     release(table);
     return succeeded(code, table, " [CloseDbf(" + table.FileName + ")]");
 }
@@ -188,7 +184,7 @@ void UpdateDbfHeader(TDbfTable& table) {
 
 bool FlushDbfFile(TDbfTable& table) {
     clearError();
-    if (!modified(table)) return true;
+    if (!table.modified()) return true;
     UpdateDbfHeader(table);
     table.ModifyState = ModifyKind::Clean;
     FlushFile(table.DbfFile.file());

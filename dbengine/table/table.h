@@ -60,6 +60,7 @@ struct TDbfTable {
 
     int NumFields() const { return static_cast<int>(Fields.size()); }
     int version() const { return static_cast<unsigned char>(Prolog[0]); }
+    bool modified() const { return ModifyState == ModifyKind::Changed || ModifyState == ModifyKind::Appended; }
     bool hasRecord(std::int32_t recNo) const { return recNo >= 1 && recNo <= RecordCount; }
 };
 

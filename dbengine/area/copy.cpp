@@ -1,0 +1,195 @@
+#include "dbengine/area/copy.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "dbengine/area/conditions.h"
+#include "dbengine/area/cursor.h"
+#include "dbengine/area/edit.h"
+#include "dbengine/area/navigation.h"
+#include "dbengine/area/use.h"
+#include "dbengine/base/failure.h"
+#include "dbengine/base/files.h"
+#include "dbengine/base/paths.h"
+#include "dbengine/base/strings.h"
+#include "dbengine/table/create.h"
+
+namespace dbengine {
+namespace {
+
+/// For each field of the target, the number of its source field or 0.
+using FieldMap = std::vector<int>;
+
+/// Has a second table open in the scratch area, in the code page of the selected one.
+class ScratchTable {
+public:
+    ScratchTable(const UseRequest& request, int mode) {
+        const ScopedValue<bool> codePage(workAreas.ansiTables, !currentArea()->OemTranslate);
+        const ScopedValue<int> fileMode(fileModes.FileModeOverride, mode);
+        const AreaScope selected(scratchArea);
+        UseTable(request);
+    }
+    ~ScratchTable() {
+        const UncheckedScope unchecked;
+        const AreaScope selected(scratchArea);
+        keepingError(CloseSelectedArea);
+    }
+    ScratchTable(const ScratchTable&) = delete;
+    ScratchTable& operator=(const ScratchTable&) = delete;
+
+    bool isOpen() const { return areaAt(scratchArea) != nullptr; }
+};
+
+FieldMap mapInOrder(const TDbfArea& table) {
+    FieldMap map(table.Fields.size());
+    std::iota(map.begin(), map.end(), 1);
+    return map;
+}
+
+/// Fields that share a name are paired in their order.
+FieldMap mapByName(const TDbfArea& target, const TDbfArea& source) {
+    FieldMap map;
+    for (const TDbfFieldDesc& field : target.Fields) {
+        int match = 0;
+        for (int n = 1; n <= source.NumFields() && match == 0; ++n) {
+            if (source.RecBuf.field(n).name == field.name && std::ranges::find(map, n) == map.end()) match = n;
+        }
+        map.push_back(match != 0 ? match : findField(source.Fields, field.name));
+    }
+    return map;
+}
+
+/// Fills memo field `n` of the selected table's user record from a memo or text field of the source.
+void copyIntoMemo(TDbfArea& target, int n, int sourceArea, int sourceField) {
+    const Record& source = areaAt(sourceArea)->UserRec;
+    std::int32_t block = 0;
+    if (source.field(sourceField).isMemo() && source.memoBlock(sourceField) != 0) {
+        block = MemoHooks.MemoCopyFrom(sourceArea, source.memoBlock(sourceField));
+    } else if (source.field(sourceField).type == 'C') {
+        const std::string_view text = source.stored(sourceField);
+        block = MemoHooks.MemoAdd(target.OemTranslate ? AnsiToOemStr(text) : std::string(text));
+    } else if (source.field(sourceField).isMemo() && source.field(sourceField).length == target.UserRec.field(n).length) {
+        target.UserRec.setText(n, source.stored(sourceField));
+    }
+    if (block != 0) target.UserRec.setMemoBlock(n, block);
+}
+
+void appendConverted(int targetArea, int sourceArea, const FieldMap& map) {
+    const AreaScope selected(targetArea);
+    TDbfArea& target = *currentArea();
+    const Record& source = areaAt(sourceArea)->UserRec;
+    target.UserRec.clear();
+    target.UserRec.setDeleted(source.deleted());
+    for (int n = 1; n <= target.NumFields() && !failed(); ++n) {
+        const int from = map[static_cast<std::size_t>(n - 1)];
+        if (from == 0) continue;
+        if (!target.UserRec.field(n).isMemo()) {
+            target.UserRec.copyField(n, source, from);
+        } else if (target.MemoInfo) {
+            copyIntoMemo(target, n, sourceArea, from);
+        }
+    }
+    if (!failed()) Append();
+}
+
+/// Appends the visible records of one area to another, from its current record or else from its top.
+void transfer(int targetArea, int sourceArea, const FieldMap& map, const CopyCondition& condition, bool fromCurrent) {
+    const AreaScope selected(sourceArea);
+    const ReadAhead readAhead(*currentArea());
+    AppendBatch batch(*areaAt(targetArea));
+    const auto goesOn = [&] {
+        const AreaScope kept;
+        return !condition || condition();
+    };
+    fromCurrent ? Skip(0) : GoTop();
+    while (!failed() && !dEOF() && goesOn()) {
+        appendConverted(targetArea, sourceArea, map);
+        if (!failed()) Skip(1);
+    }
+    keepingError([&] { batch.finish(); });
+}
+
+/// Creates a table like the selected one, unless that would destroy an open one.
+bool createLike(const TDbfArea& source, const std::string& path, std::string_view routine) {
+    if (areaHolding(path) == 0) return CreateDBF(path, source.Fields);
+    reportFileInUse(path, routine);
+    return false;
+}
+
+bool namesVirtualFile(std::string name) {
+    return std::ranges::any_of(std::array{" VIRTUAL FILE", " LINKED LIST", " VIRTUAL", " LINKED"},
+                               [&](const char* word) { return removeLastWord(word, name); });
+}
+
+void appendFrom(const std::string& name, const CopyCondition& condition,
+                const std::function<FieldMap(const TDbfArea& source)>& mapFields) {
+    clearError();
+    const std::string routine = "AppendFrom(" + name + ")";
+    const TDbfArea* target = currentArea();
+    if (!target) return SetError(errNoDatabase, "[" + routine + "]");
+    const std::string path = fullPath(name, "DBF");
+    if (!FileExistsDb(path)) {
+        if (namesVirtualFile(name)) return SetError(errNoDatabase, "Virtual file must be open. [" + routine + "]");
+        return SetError(errFileNotFound, "[" + routine + "]");
+    }
+    if (sameFile(path, target->FileName)) {
+        return SetError(errFileInUse, "Attempting to append file to itself. [" + routine + "]");
+    }
+    if (lacksMemoService(*target, routine)) return;
+
+    int sourceArea = areaHolding(path);
+    std::optional<ScratchTable> opened;
+    if (sourceArea == 0) {
+        if (!opened.emplace(UseRequest{.fileName = path, .alias = "*FROMFILE"}, modeSharedRead).isOpen()) return;
+        sourceArea = scratchArea;
+    }
+    const TDbfArea& source = *areaAt(sourceArea);
+    const FieldMap map = mapFields(source);
+    if (std::ranges::count(map, 0) == std::ssize(map)) return;
+    transfer(SelectedArea(), sourceArea, map, condition, condition || source.WhileCB || source.WhileExpr);
+}
+
+}  // namespace
+
+void CopyStruTo(const std::string& name) {
+    if (const TDbfArea* source = beginCommand("CopyStruTo")) createLike(*source, fullPath(name, "DBF"), "CopyStruTo");
+}
+
+void CopyTo(const std::string& name, const CopyCondition& condition) {
+    const TDbfArea* source = beginCommand("CopyTo");
+    if (!source || lacksMemoService(*source, "CopyTo(" + name + ")")) return;
+    const std::string path = fullPath(name, "DBF");
+    if (!createLike(*source, path, "CopyTo")) return;
+    const ScratchTable target({.fileName = path, .exclusive = true, .alias = "?COPYTO?"}, noModeOverride);
+    if (target.isOpen()) transfer(scratchArea, SelectedArea(), mapInOrder(*source), condition, bool{condition});
+}
+
+void AppendFrom(const std::string& name, const CopyCondition& condition) {
+    appendFrom(name, condition, [](const TDbfArea& source) { return mapByName(*currentArea(), source); });
+}
+
+void AppendFromMapped(const std::string& name, std::span<const int> sourceFields) {
+    appendFrom(name, {}, [&](const TDbfArea& source) {
+        const auto exists = [&](int n) { return n >= 0 && n <= source.NumFields(); };
+        if (sourceFields.size() == currentArea()->Fields.size() && std::ranges::all_of(sourceFields, exists)) {
+            return FieldMap(sourceFields.begin(), sourceFields.end());
+        }
+        SetError(errInvalidParameter, "Invalid field number. [AppendFrom(" + name + ")]");
+        return FieldMap();
+    });
+}
+
+void CopyRecordMemos(int sourceArea) {
+    TDbfArea* area = beginCommand("CopyRecordMemos");
+    if (!area || lacksMemoService(*area, "CopyRecordMemos") || !fetch(*area, area->CurRecNo)) return;
+    Record& record = area->RecBuf;
+    for (int n = 1; n <= record.fieldCount(); ++n) {
+        if (!record.field(n).isMemo() || record.memoBlock(n) == 0) continue;
+        const std::int32_t copy = MemoHooks.MemoCopyFrom(sourceArea, record.memoBlock(n));
+        if (failed()) break;
+        record.setMemoBlock(n, copy);
+    }
+    DbfToUserRec(*area, area->UserRec);
+}
+
+}  // namespace dbengine

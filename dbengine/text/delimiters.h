@@ -1,0 +1,9 @@
+#pragma once
+
+namespace dbengine {
+
+constexpr char BlankDelimiter = ' ';
+constexpr char FieldSeparator = ',';
+constexpr char QuoteChar = '"';
+
+}  // namespace dbengine
