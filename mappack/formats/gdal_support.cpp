@@ -28,4 +28,11 @@ GdalDataset openVectorDataset(const QString& path, const char* const* drivers) {
     return dataset;
 }
 
+GdalFeature nextFeature(OGRLayerH layer) {
+    CPLErrorReset();
+    GdalFeature feature(OGR_L_GetNextFeature(layer));
+    if (CPLGetLastErrorType() >= CE_Failure) throw Error(lastGdalError("It is damaged."));
+    return feature;
+}
+
 }  // namespace mappack

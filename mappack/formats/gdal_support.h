@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gdal.h>
+#include <ogr_api.h>
 
 #include <QString>
 #include <memory>
@@ -21,5 +22,13 @@ QString lastGdalError(const QString& fallback);
 
 /// Opens a file or folder with its vector drivers, or only with those of the null-terminated list. Throws `Error`.
 GdalDataset openVectorDataset(const QString& path, const char* const* drivers = nullptr);
+
+struct FeatureDeleter {
+    void operator()(OGRFeatureH feature) const { OGR_F_Destroy(feature); }
+};
+using GdalFeature = std::unique_ptr<void, FeatureDeleter>;
+
+/// Null at the end of the layer. Throws `Error` where the file is damaged.
+GdalFeature nextFeature(OGRLayerH layer);
 
 }  // namespace mappack

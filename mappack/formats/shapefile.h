@@ -4,14 +4,14 @@
 
 namespace mappack {
 
-class ShapefileSource;
+class DbfFile;
 
 inline constexpr int kUtf8CodePage = 65001;
 
 /// A shapefile. Companion files are found in any case; the field side file "<name>.shp.fld" is applied if it exists.
 class TGIS_LayerSHP : public TGIS_LayerVector {
 public:
-    /// Reads the geometry now and each attribute when it is first needed. Text is read in the encoding that the file
+    /// Attributes are decoded when first needed, and no file stays open. Text is read in the encoding that the file
     /// declares, else in `assumedCodePage`, else as UTF-8 where it is that and as code page 1252 where not.
     /// Throws an `Error` that names the file.
     explicit TGIS_LayerSHP(const QString& path, int assumedCodePage = 0, const Progress& progress = {});
@@ -20,13 +20,17 @@ public:
 
     /// Whatever was not edited keeps its bytes: field definitions, values, memos, heights and measures. Only the
     /// ".dbf" is written unless shapes were added or deleted; deleting renumbers the uids.
+    /// Refuses if the files have changed since they were read, or another program is writing to them.
     void save() override;
 
 private:
-    void load(bool sameRows, const Progress& progress);
+    void load(std::shared_ptr<GeometryTable> sameGeometries, const Progress& progress);
+    void writeEdits() const;
 
     int assumedCodePage_;
-    std::shared_ptr<const ShapefileSource> source_;
+    std::shared_ptr<const DbfFile> table_;
+    /// The sizes and times of the files when they were read.
+    std::vector<std::int64_t> stamp_;
 };
 
 struct ShapefileOptions {

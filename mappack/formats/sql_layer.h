@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mappack/formats/connection_file.h"
 #include "mappack/model/layer_vector.h"
 
 namespace mappack {
@@ -7,11 +8,12 @@ namespace mappack {
 class SqlStore;
 
 /// A layer in a database: the tables "<name>_FEA" and "<name>_GEO", listed in "ttkGISLayerSQL". Its first field is
-/// UID. The database is open only while the layer is read or saved, and a save is one transaction.
+/// UID, and its field side file is the connection file's path with ".fld" added. The database is open only while the
+/// layer is read or saved, and a save is one transaction.
 class SqlLayer : public TGIS_LayerVector {
 public:
     /// The Layer line of the connection file.
-    const QString& tableSetName() const { return tableSet_; }
+    QString tableSetName() const { return file_.required("Layer"); }
 
     /// Takes the style of that name from the table "ttkGISStyle". False if there is no such table or style.
     bool applyStoredStyle(const QString& name);
@@ -19,11 +21,14 @@ public:
     void save() override;
 
 protected:
-    SqlLayer(const QString& connectionFile, const Progress& progress);
-    virtual SqlStore openStore() const = 0;
+    explicit SqlLayer(const QString& connectionFile);
+    const ConnectionFile& connectionFile() const { return file_; }
+    /// For the constructor of each kind, once `openStore` can work.
+    void load(const Progress& progress);
+    virtual SqlStore openStore(bool forWriting) const = 0;
 
 private:
-    QString tableSet_;
+    ConnectionFile file_;
 };
 
 /// A layer in a SQLite file, opened through its connection file. A missing database is an error, and is not created.
@@ -33,12 +38,10 @@ public:
 
     QString className() const override { return "TGIS_LayerSqlSqlite"; }
     /// The Sqlite line of the connection file, as an absolute path.
-    const QString& databasePath() const { return databasePath_; }
+    QString databasePath() const { return connectionFile().requiredPath("Sqlite"); }
 
 private:
-    SqlStore openStore() const override;
-
-    QString databasePath_;
+    SqlStore openStore(bool forWriting) const override;
 };
 
 /// A layer in a database that is reached over ODBC, by the ADO line of its connection file.
@@ -51,13 +54,11 @@ public:
     QString catalog() const;
 
 private:
-    SqlStore openStore() const override;
-
-    QString connection_;
+    SqlStore openStore(bool forWriting) const override;
 };
 
-/// Stores a layer and its style under `name` in a SQLite file, which is created if need be. A layer of that name is
-/// replaced. All or nothing.
+/// Stores a layer, and its style if it has one, under `name` in a SQLite file, which is created if need be. A layer of
+/// that name is replaced. All or nothing.
 void writeSqliteLayer(const QString& databasePath, const QString& name, const TGIS_LayerVector& layer);
 
 }  // namespace mappack

@@ -12,6 +12,9 @@ namespace mappack {
 /// `Number` holds 64-bit integers, `Float` doubles.
 enum class FieldType { String = 0, Number = 1, Float = 2, Boolean = 3, Date = 4 };
 
+/// The decimals of a `Float` field whose source names none: enough to write it out without loss.
+inline constexpr int kDecimalsOfDouble = 15;
+
 /// An attribute of a layer. Width and decimals guide how it is written to a file; they never cut a value in memory.
 struct Field {
     Field() = default;

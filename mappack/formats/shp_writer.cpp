@@ -1,0 +1,190 @@
+#include "mappack/formats/shp_writer.h"
+
+#include <cmath>
+
+#include "mappack/formats/bytes.h"
+#include "mappack/formats/shp_format.h"
+#include "mappack/model/error.h"
+#include "mappack/model/planar.h"
+
+namespace mappack {
+
+namespace {
+
+ShapeType commonType(ShapeType a, ShapeType b) {
+    if (a == ShapeType::Unknown || b == ShapeType::Unknown || a == b) return std::max(a, b);
+    if (dimensionOf(a) == dimensionOf(b)) return ShapeType::MultiPoint;
+    throw Error("A shapefile holds either points, lines or polygons, and these shapes are of more than one kind.");
+}
+
+int typeCodeOf(const ShpContent& content) {
+    ShapeType type = ShapeType::Unknown;
+    for (const Row row : content.rows) {
+        if (!content.geometries[row].isEmpty()) type = commonType(type, content.geometries[row].type);
+    }
+    const int stored = content.originalRows > 0 ? content.original->typeCode() : shp::kNull;
+    if (stored == shp::kNull) return shp::codeOfType(type == ShapeType::Unknown ? content.emptyType : type);
+    if (commonType(type, shp::typeOfCode(stored)) != shp::typeOfCode(stored))
+        throw Error("A shapefile of points cannot hold multipoints.");
+    return stored;
+}
+
+bool isOpenRing(std::span<const Point> ring) { return !ring.empty() && ring.front() != ring.back(); }
+
+std::size_t storedPointCount(GeometryView geometry) {
+    std::size_t count = geometry.points.size();
+    if (geometry.type == ShapeType::Polygon) {
+        for (std::size_t i = 0; i < geometry.partCount(); ++i) count += isOpenRing(geometry.part(i));
+    }
+    return count;
+}
+
+/// Includes the room for the heights or the measure that the type demands, which stay 0.
+std::size_t contentSize(GeometryView geometry, int code) {
+    if (geometry.isEmpty()) return 4;
+    const ShapeType type = shp::typeOfCode(code);
+    if (type == ShapeType::Point) return 4 + sizeof(Point) + (shp::hasHeights(code) || shp::hasMeasures(code) ? 8 : 0);
+    const std::size_t points = storedPointCount(geometry);
+    const std::size_t counts = type == ShapeType::MultiPoint ? 4 : 8 + 4 * geometry.partCount();
+    return shp::kCountsAt + counts + points * sizeof(Point) + (shp::hasHeights(code) ? 16 + 8 * points : 0);
+}
+
+/// The vertices of a record in their stored order, and where its parts start.
+struct Vertices {
+    std::vector<Point> points;
+    std::vector<std::uint32_t> starts;
+
+    void addRing(std::span<const Point> ring, bool clockwise, const CoordinateTransform& transform) {
+        starts.push_back(static_cast<std::uint32_t>(points.size()));
+        points.insert(points.end(), ring.begin(), ring.end());
+        if (isOpenRing(ring)) points.push_back(ring.front());
+        const std::span<Point> added = std::span(points).subspan(starts.back());
+        transform.apply(added);
+        if (const double area = signedArea(added); clockwise ? area > 0 : area < 0) std::ranges::reverse(added);
+    }
+
+    void assign(GeometryView geometry, const CoordinateTransform& transform) {
+        points.clear();
+        starts.clear();
+        if (geometry.type != ShapeType::Polygon) {
+            points.assign(geometry.points.begin(), geometry.points.end());
+            starts.assign(geometry.partStarts.begin(), geometry.partStarts.end());
+            return transform.apply(points);
+        }
+        for (const RingGroup& group : groupRings(geometry)) {
+            addRing(geometry.part(group.shell), true, transform);
+            for (const std::size_t hole : group.holes) addRing(geometry.part(hole), false, transform);
+        }
+    }
+};
+
+void encodeContent(char* to, const Vertices& vertices, const Extent& extent, int code) {
+    const ShapeType type = shp::typeOfCode(code);
+    const bool hasParts = dimensionOf(type) > 0;
+    to = storeLittle<std::int32_t>(to, code);
+    if (type != ShapeType::Point) {
+        to = storeLittle(to, extent);
+        if (hasParts) to = storeLittle(to, static_cast<std::uint32_t>(vertices.starts.size()));
+        to = storeLittle(to, static_cast<std::uint32_t>(vertices.points.size()));
+    }
+    if (hasParts) {
+        for (const std::uint32_t start : vertices.starts) to = storeLittle(to, start);
+    }
+    std::memcpy(to, vertices.points.data(), vertices.points.size() * sizeof(Point));
+}
+
+class ShpWriter {
+public:
+    explicit ShpWriter(const ShpContent& content) : content_(content), code_(typeCodeOf(content)) {
+        constexpr std::uint64_t kLargestFile = 2 * std::uint64_t{std::numeric_limits<std::int32_t>::max()};
+        for (const Row row : content.rows) {
+            const std::size_t size =
+                isCopied(row) ? content.original->contentSize(row) : contentSize(content.geometries[row], code_);
+            offsets_.push_back(offsets_.back() + shp::kEntrySize + size);
+        }
+        if (offsets_.back() > kLargestFile) throw Error("The shapes are too many for a shapefile.");
+    }
+
+    void write(const os::Path& shpPath, const os::Path& shxPath, const Progress& progress) const {
+        constexpr std::size_t kRecordsPerSlice = 512;
+        os::File file = os::File::create(shpPath);
+        std::vector<Extent> extents(sliceCount(content_.rows.size(), kRecordsPerSlice));
+        parallelFor(
+            content_.rows.size(), kRecordsPerSlice,
+            [&](std::size_t begin, std::size_t end) {
+                extents[begin / kRecordsPerSlice] = writeRecords(file, begin, end);
+            },
+            progress);
+
+        Extent all;
+        for (const Extent& extent : extents) all.include(extent);
+        file.writeAt(0, header(offsets_.back(), all));
+        os::writeFile(shxPath, index(all));
+    }
+
+private:
+    bool isCopied(Row row) const { return row < content_.originalRows; }
+    std::uint32_t contentWords(std::size_t i) const {
+        return static_cast<std::uint32_t>((offsets_[i + 1] - offsets_[i] - shp::kEntrySize) / 2);
+    }
+
+    Extent writeRecords(os::File& file, std::size_t begin, std::size_t end) const {
+        std::string bytes(offsets_[end] - offsets_[begin], '\0');
+        Vertices vertices;
+        Extent all;
+        for (std::size_t i = begin; i < end; ++i) {
+            char* to = storeBig32(&bytes[offsets_[i] - offsets_[begin]], static_cast<std::uint32_t>(i + 1));
+            all.include(encode(storeBig32(to, contentWords(i)), content_.rows[i], vertices));
+        }
+        file.writeAt(offsets_[begin], bytes);
+        return all;
+    }
+
+    Extent encode(char* to, Row row, Vertices& vertices) const {
+        if (isCopied(row)) {
+            content_.original->readContent(row, to);
+            return content_.geometries.extent(row);
+        }
+        if (content_.geometries[row].isEmpty()) return {};
+        vertices.assign(content_.geometries[row], content_.transform);
+        if (!std::ranges::all_of(vertices.points, [](Point p) { return std::isfinite(p.x + p.y); }))
+            throw Error(QString("Shape %1 lies outside the area of the coordinate system.").arg(row + 1));
+        const Extent extent = extentOf(vertices.points);
+        encodeContent(to, vertices, extent, code_);
+        return extent;
+    }
+
+    std::string header(std::uint64_t fileSize, const Extent& extent) const {
+        std::string bytes =
+            content_.originalRows > 0 ? std::string(content_.original->header()) : std::string(shp::kHeaderSize, '\0');
+        storeBig32(&bytes[0], shp::kFileCode);
+        storeBig32(&bytes[shp::kLengthAt], static_cast<std::uint32_t>(fileSize / 2));
+        storeLittle(&bytes[shp::kVersionAt], shp::kVersion);
+        storeLittle<std::int32_t>(&bytes[shp::kTypeAt], code_);
+        storeLittle(&bytes[shp::kExtentAt], extent.isEmpty() ? Extent{0, 0, 0, 0} : extent);
+        return bytes;
+    }
+
+    std::string index(const Extent& extent) const {
+        const std::size_t size = shp::kHeaderSize + content_.rows.size() * shp::kEntrySize;
+        std::string bytes = header(size, extent);
+        bytes.resize(size);
+        char* to = bytes.data() + shp::kHeaderSize;
+        for (std::size_t i = 0; i < content_.rows.size(); ++i)
+            to = storeBig32(storeBig32(to, static_cast<std::uint32_t>(offsets_[i] / 2)), contentWords(i));
+        return bytes;
+    }
+
+    const ShpContent& content_;
+    int code_;
+    /// Of each record, and last of the end of the file.
+    std::vector<std::uint64_t> offsets_{shp::kHeaderSize};
+};
+
+}  // namespace
+
+void writeShp(const os::Path& shpPath, const os::Path& shxPath, const ShpContent& content, const Progress& progress) {
+    ShpWriter(content).write(shpPath, shxPath, progress);
+}
+
+}  // namespace mappack

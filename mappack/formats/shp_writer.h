@@ -1,0 +1,23 @@
+#pragma once
+
+#include "mappack/formats/shp_file.h"
+#include "mappack/model/coordinate_system.h"
+
+namespace mappack {
+
+/// What to write as a ".shp" and its ".shx".
+struct ShpContent {
+    const GeometryTable& geometries;
+    std::span<const Row> rows;
+    CoordinateTransform transform;
+    /// The type of the file if no row has a geometry.
+    ShapeType emptyType = ShapeType::Unknown;
+    /// The first `originalRows` rows of the table are copied from this file, heights and measures included.
+    const ShpFile* original = nullptr;
+    std::size_t originalRows = 0;
+};
+
+/// Rings are closed, and turned as the format wants them. Throws `Error` for what it cannot hold.
+void writeShp(const os::Path& shpPath, const os::Path& shxPath, const ShpContent& content, const Progress& progress);
+
+}  // namespace mappack
