@@ -28,6 +28,8 @@ void buildBesideAndSwap(const TDbfArea& area, std::span<const TTagInfo> tags, co
                 if (trim(tag.name).empty()) break;
                 AddIndexTag(file, tag);
             }
+            if (file.header().tagCount() == 0)
+                throw Failure(errInvalidParameter, "There is no tag to build. [MakeIndex]");
             file.FlushMdxHeader();
         });
     });

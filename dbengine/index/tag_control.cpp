@@ -34,7 +34,7 @@ void TTagControl::refreshKey() {
 bool TTagControl::locate(std::int32_t recNo) {
     const auto record = static_cast<std::uint32_t>(recNo);
     bof = eof = displaced = false;
-    if (place == Place::OnEntry && cursor.isOn(currentKey, record)) return true;
+    if (place == Place::OnEntry && cursor.isOn(record) && cursor.hasKey(currentKey)) return true;
 
     place = Place::End;
     const bool hasFollower = cursor.seek(currentKey);

@@ -60,7 +60,7 @@ bool TreeCursor::hasKey(std::string_view wanted) const {
     return tree_.order().compare(key().data(), wanted.data()) == 0;
 }
 
-bool TreeCursor::isOn(std::string_view wantedKey, std::uint32_t wantedRecord) const {
+bool TreeCursor::isOn(std::uint32_t wantedRecord) const {
     std::uint32_t number = tree_.header().root();
     for (const Step& step : path_) {
         if (step.block != number) return false;
@@ -68,7 +68,7 @@ bool TreeCursor::isOn(std::string_view wantedKey, std::uint32_t wantedRecord) co
         if (node.isLeaf() != (&step == &path_.back()) || step.entry + node.isLeaf() > node.count()) return false;
         number = node.number(step.entry);
     }
-    return !path_.empty() && number == wantedRecord && hasKey(wantedKey);
+    return !path_.empty() && number == wantedRecord;
 }
 
 template <class Choice>

@@ -37,8 +37,8 @@ public:
     std::string_view key() const;
     bool hasKey(std::string_view key) const;
 
-    /// Whether the way down still leads to an entry with this key and record.
-    bool isOn(std::string_view key, std::uint32_t record) const;
+    /// Whether the way down still leads to an entry of this record.
+    bool isOn(std::uint32_t record) const;
 
     /// From the root to the leaf.
     const std::vector<Step>& path() const { return path_; }
