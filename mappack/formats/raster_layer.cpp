@@ -11,7 +11,7 @@ std::unique_ptr<RasterSource> openPicture(const QString& path) {
     return namingFile("open", path, [&] {
         auto source = std::make_unique<RasterSource>(
             RasterSource::Request{toText(existingPath(path)), {"GTiff", "JPEG", "BMP", "PNG"}});
-        source->checkLastRow();
+        source->checkComplete();
         return source;
     });
 }

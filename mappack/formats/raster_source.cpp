@@ -91,7 +91,13 @@ void RasterSource::place() {
     }
 }
 
-void RasterSource::checkLastRow() { readCells(QRectF(size_.width() - 1, size_.height() - 1, 1, 1), {1, 1}); }
+void RasterSource::checkComplete() {
+    for (const int row : {0, size_.height() - 1}) {
+        readCells(QRectF(size_.width() - 1, row, 1, 1), {1, 1});
+        // The JPEG library only warns, and fills the rest with grey.
+        if (lastGdalError({}).contains("Premature end")) fail();
+    }
+}
 
 PixelPatch RasterSource::read(const PixelWindow& window) {
     const double cellWidth = extent_.width() / size_.width(), cellHeight = extent_.height() / size_.height();

@@ -31,8 +31,8 @@ public:
 
     /// Never enlarges: a window with more pixels than the source has there gets the source's own. Throws `Error`.
     PixelPatch read(const PixelWindow& window);
-    /// Throws `Error` if the end of the picture cannot be read, as in a file that was cut short.
-    void checkLastRow();
+    /// Throws `Error` if the first or the last row cannot be read, as in a file that was cut short.
+    void checkComplete();
 
 private:
     bool isRemote() const { return !request_.host.isEmpty(); }

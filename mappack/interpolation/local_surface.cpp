@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kPatchSamples = 20;
 constexpr int kBlendedPatches = 6;
+/// How far a patch may swing beyond the values of its samples, as a share of their range. A thin plate would otherwise
+/// run away outside the samples and between close ones that differ.
+constexpr double kOvershoot = 0.2;
 constexpr int kTrendTerms = 3;
 constexpr int kMostUnknowns = kPatchSamples + kTrendTerms;
 
@@ -35,6 +38,8 @@ struct Cloud {
 
 struct LocalSurface::Patch {
     int count = 0;
+    double lowest = 0;
+    double highest = 0;
     std::array<std::uint32_t, kPatchSamples> members{};
     std::array<double, kPatchSamples> weights{};
     std::array<double, kTrendTerms> trend{};  ///< The level at the patch's own sample, and the slopes in x and y.
@@ -86,6 +91,10 @@ void LocalSurface::fitPatch(std::size_t index) {
         }
     }
 
+    const double overshoot = kOvershoot * (values.maxCoeff() - values.minCoeff());
+    patch.lowest = centre.value + values.minCoeff() - overshoot;
+    patch.highest = centre.value + values.maxCoeff() + overshoot;
+
     // With all entries near 1, full pivoting can tell a slope that the samples leave open, as when they lie in a line.
     const double kernelScale = std::max(equations.cwiseAbs().maxCoeff(), 1e-300);
     if (reach == 0) reach = 1;
@@ -118,7 +127,7 @@ double LocalSurface::valueAt(double x, double y) const {
         }
         const double share = (reach - away) / away;
         weights += share * share;
-        weighted += share * share * value;
+        weighted += share * share * std::clamp(value, patch.lowest, patch.highest);
     }
     return std::clamp(weighted / weights, lowest_, highest_);
 }

@@ -11,6 +11,8 @@ namespace {
 constexpr double kSmallestLabelled = 16;
 /// More texts than these are not measured: by then the picture is full.
 constexpr int kMostAttempts = 3000;
+/// Labels may cover the markers of a layer that shows more than these, or there would be no room for any.
+constexpr std::size_t kMostMarkersKeptClear = 300;
 
 /// The middle of the polygon's widest visible stretch at the height of `wish`, or `wish` itself if it is inside.
 std::optional<Point> insidePoint(GeometryView polygon, Point wish, const Extent& visible) {
@@ -66,6 +68,7 @@ std::optional<LabelPainter::Anchor> lineAnchor(GeometryView line, const View& vi
             if (!visible.contains(at) || std::abs(ahead - t * length) >= nearest) continue;
             nearest = std::abs(ahead - t * length);
             best = {.at = view.toScreen(at), .clearance = clearance};
+            if (length > 0) best->side = QPointF(from.y - to.y, from.x - to.x) / (to.x < from.x ? -length : length);
         }
         ahead -= length;
     });
@@ -99,6 +102,15 @@ bool hasLabels(const Frame& frame, const TGIS_LayerVector& layer) {
     const bool hasText = !label.value.isEmpty() || (!label.field.isEmpty() && layer.findField(label.field) >= 0);
     return label.visible && hasText && layer.shapeCount() > 0 && scale >= label.minScaleDenominator &&
            (label.maxScaleDenominator <= 0 || scale <= label.maxScaleDenominator);
+}
+
+void keepMarkersClear(const Frame& frame, const TGIS_LayerVector& layer, LabelPainter& painter) {
+    if (layer.defaultShapeType() != ShapeType::Point) return;
+    const auto geometries = layer.geometries(frame.system());
+    const std::vector<Row> rows = geometries->rowsIn(frame.view().extent());
+    if (rows.size() > kMostMarkersKeptClear) return;
+    const double radius = Symbols(layer.style(), 1).reach(SymbolKind::Marker);
+    for (const Row row : rows) painter.keepClear(frame.view().toScreen(geometries->extent(row).centre()), radius);
 }
 
 void drawLabels(const Frame& frame, const TGIS_LayerVector& layer, LabelPainter& painter) {

@@ -4,7 +4,6 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace mappack {
 namespace {
@@ -85,17 +84,30 @@ std::optional<QRectF> LabelPainter::paint(const QString& text, const LabelParams
 
 std::optional<QRectF> LabelPainter::findPlace(QSizeF size, const Anchor& anchor) const {
     if (anchor.room > 0 && size.width() > anchor.room * kOverhang) return std::nullopt;
-    const double across = anchor.clearance + kGap + size.width() / 2;
-    const double up = anchor.clearance + size.height() / 2;
-    const QPointF beside[] = {{across, 0}, {-across, 0}, {0, -up}, {0, up}};
-    const QPointF centred[] = {{0, 0}, {0, -2 * up}, {0, 2 * up}};
-    for (const QPointF& offset : anchor.clearance > 0 ? std::span<const QPointF>(beside) : centred) {
-        if (anchor.room > 0 && std::abs(offset.y()) * 4 > anchor.room) continue;
+    const auto freeAt = [&](QPointF offset) -> std::optional<QRectF> {
         QRectF box({}, size);
         box.moveCenter(anchor.at + offset);
-        if (isFree(box)) return box;
+        return isFree(box) ? std::optional(box) : std::nullopt;
+    };
+    if (anchor.clearance == 0) {
+        for (const double lines : {0.0, -0.8, 0.8, -1.2, 1.2}) {
+            const double shift = lines * size.height();
+            if (anchor.room > 0 && std::abs(shift) * 3 > anchor.room) break;
+            if (const auto box = freeAt({0, shift})) return box;
+        }
+        return std::nullopt;
+    }
+    const QPointF turned(anchor.side.y(), -anchor.side.x());
+    for (const QPointF& side : {anchor.side, -anchor.side, turned, -turned}) {
+        const double halfSize = (std::abs(side.x()) * size.width() + std::abs(side.y()) * size.height()) / 2;
+        if (const auto box = freeAt(side * (std::max(anchor.clearance, kCell) + kGap + halfSize))) return box;
     }
     return std::nullopt;
+}
+
+void LabelPainter::keepClear(QPointF at, double radius) {
+    const double inner = std::max(radius - kCell, 0.1);
+    if (bounds_.contains(at)) take({at - QPointF(inner, inner), at + QPointF(inner, inner)});
 }
 
 QRect LabelPainter::cellsOf(const QRectF& box) const {

@@ -19,6 +19,8 @@ public:
         QPointF at;
         /// 0 centres the label on the point; else it goes beside the point, this far away.
         double clearance = 0;
+        /// The direction, of length 1, in which a place beside the point is tried first.
+        QPointF side{1, 0};
         /// The label is left out when it is much wider than this; 0 for no limit.
         double room = 0;
     };
@@ -26,6 +28,8 @@ public:
     /// `painter` must outlive this object.
     LabelPainter(QPainter& painter, QSizeF size);
 
+    /// Keeps labels off a marker.
+    void keepClear(QPointF at, double radius);
     /// A quick test that spares fetching and measuring texts: false when not even the shortest label would fit.
     bool mayFit(const Anchor& anchor) const;
     /// Returns the rectangle that the label took, if it found one.

@@ -14,6 +14,7 @@ void drawPixels(const Frame& frame, PixelLayer& layer, bool waitForServers);
 
 /// Whether the layer's style asks for labels in this frame.
 bool hasLabels(const Frame& frame, const TGIS_LayerVector& layer);
+void keepMarkersClear(const Frame& frame, const TGIS_LayerVector& layer, LabelPainter& painter);
 /// Labels the larger shapes first.
 void drawLabels(const Frame& frame, const TGIS_LayerVector& layer, LabelPainter& painter);
 

@@ -45,17 +45,18 @@ void drawLayer(MapPicture& picture, const CoordinateSystem& system, Layer& layer
 
 void drawSelectionsAndLabels(MapPicture& picture, const CoordinateSystem& system, Layers layers, const QColor& color) {
     const Frame frame(picture.image, picture.view, system);
-    std::vector<const TGIS_LayerVector*> labelled;
+    std::vector<const TGIS_LayerVector*> vectors;
     for (const auto& each : layers) {
-        const auto* layer = dynamic_cast<const TGIS_LayerVector*>(each.get());
-        if (!layer) continue;
-        attempt(picture, *layer, [&] { drawSelection(frame, *layer, color); });
-        if (hasLabels(frame, *layer)) labelled.push_back(layer);
+        if (const auto* layer = dynamic_cast<const TGIS_LayerVector*>(each.get())) vectors.push_back(layer);
     }
-    if (labelled.empty()) return;
+    for (const auto* layer : vectors) attempt(picture, *layer, [&] { drawSelection(frame, *layer, color); });
+
+    const auto isLabelled = [&](const TGIS_LayerVector* layer) { return hasLabels(frame, *layer); };
+    if (std::ranges::none_of(vectors, isLabelled)) return;
     QPainter painter(&picture.image);
     LabelPainter labels(painter, picture.view.size);
-    for (const TGIS_LayerVector* layer : labelled | std::views::reverse) {
+    for (const auto* layer : vectors) attempt(picture, *layer, [&] { keepMarkersClear(frame, *layer, labels); });
+    for (const auto* layer : vectors | std::views::reverse | std::views::filter(isLabelled)) {
         attempt(picture, *layer, [&] { drawLabels(frame, *layer, labels); });
     }
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <ranges>
 
 #include "mappack/widgets/dialogs.h"
@@ -16,9 +17,24 @@ namespace {
 constexpr QSize kSwatchSize(24, 18);
 constexpr int kIndentation = 16;
 
+/// Some styles make the line with the keyboard focus look selected, which here would mean the current layer.
+class LineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, index.data(Qt::CheckStateRole).isValid() ? 4 : 0);
+    }
+};
+
 }  // namespace
 
 Legend::Legend(MapDocument& map, Mode mode, QWidget* parent) : QTreeWidget(parent), map_(&map), mode_(mode) {
+    setItemDelegate(new LineDelegate(this));
     setHeaderHidden(true);
     setExpandsOnDoubleClick(false);
     setVerticalScrollMode(ScrollPerPixel);

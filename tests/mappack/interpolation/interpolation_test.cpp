@@ -72,7 +72,7 @@ TEST_F(Interpolation, KrigingAndSplinesRecoverASmoothSurface) {
     scatter(800, hills);
     for (const InterpolationMethod& method : localMethods()) {
         interpolate(grid, points, "V", method);
-        EXPECT_LT(worstError(hills), std::holds_alternative<Splines>(method) ? 1.5 : 5);
+        EXPECT_LT(worstError(hills), std::holds_alternative<Splines>(method) ? 2.5 : 5);
     }
 }
 
