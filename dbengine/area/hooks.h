@@ -10,6 +10,10 @@
 // fills its own at start-up, after `InitWorkAreas`. Every entry acts on the selected area, and sees its current record
 // in `RecBuf`.
 
+namespace os {
+class FileSetReplacement;
+}
+
 namespace dbengine {
 
 /// Defined by dbengine/expression.
@@ -51,7 +55,10 @@ struct IndexHookTable {
     void (*IndexSetEof)() = nullptr;
     /// The result of the last seek, which a relation must not disturb.
     bool* IndexFoundFlag = nullptr;
-    /// After `Pack` and `Zap`.
+    /// While `Pack` or `Zap` shows it the staged table: adds a matching index to `files`, if the index lies with them.
+    /// Failures are thrown. It may be empty.
+    void (*IndexStage)(os::FileSetReplacement& files) = nullptr;
+    /// After `Pack` and `Zap`: goes on with the staged index, or else rebuilds it.
     void (*IndexReindex)() = nullptr;
     void (*IndexCloseAll)() = nullptr;
     bool (*IndexOpenProduction)() = nullptr;

@@ -62,7 +62,17 @@ std::int32_t writeKept(TDbfArea& area, Keep keep, os::File& file, MemoPacker* me
     return kept;
 }
 
-/// Builds the table and its memo file beside the old ones, swaps them in, and goes on with the new.
+/// Shows the index code the staged table in place of the area's own.
+void stageIndex(TDbfArea& area, os::File& table, std::int32_t recordCount, os::FileSetReplacement& files) {
+    const ScopedValue<RecordFile> stagedRecords(area.DbfFile, RecordFile());
+    const ScopedValue<std::int32_t> stagedCount(area.RecordCount, recordCount);
+    area.DbfFile.setLayout(area.HeaderLen, area.RecordLen);
+    area.DbfFile.attach(std::move(table), modeExclusiveReadWrite);
+    IndexHooks.IndexStage(files);
+    table = std::move(area.DbfFile.file());
+}
+
+/// Builds the table, its memo file and its index beside the old ones, swaps them in, and goes on with the new.
 void restage(TDbfArea& area, Keep keep) {
     if (!modeWrites(area.OpenFileMode)) throw os::FileError(os::FileCall::Write, area.FileName, EACCES);
     if (area.modified()) UpdateDbfHeader(area);
@@ -76,6 +86,7 @@ void restage(TDbfArea& area, Keep keep) {
     const std::int32_t kept = writeKept(area, keep, file, memos.get());
     if (memos) memos->finish();
     memos.reset();
+    if (IndexActive() && IndexHooks.IndexStage) stageIndex(area, file, kept, files);
     files.commit();
 
     area.DbfFile.attach(std::move(file), modeExclusiveReadWrite);

@@ -26,6 +26,8 @@ public:
     bool naturalOrder = false;
     /// The deletion flag of the record that is being changed, as it was.
     bool recordWasDeleted = false;
+    /// A rebuild was staged with the table, to take this file's place.
+    bool successorStaged = false;
 
     /// None for a table that is exclusive or only read.
     std::optional<IndexSemaphore> semaphore;

@@ -64,9 +64,7 @@ void IndexFile::refresh() {
 
 const Page& IndexFile::load(int tag, Block block) {
     try {
-        Page page;
-        file_.readExactlyAt(offsetOf(block), page);
-        return cache_.store(block, page);
+        return cache_.load(file_, block);
     } catch (const os::FileError& error) {
         throw Failure(error.code(), "Error reading index file: " + describe(tag) + " [SeekAndRead]");
     }

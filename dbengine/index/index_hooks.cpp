@@ -73,6 +73,7 @@ void IndexInit() {
         .IndexSetBof = [] { openIndex()->controlling().bof = true; },
         .IndexSetEof = [] { openIndex()->controlling().eof = true; },
         .IndexFoundFlag = &indexState.found,
+        .IndexStage = stageRebuiltIndex,
         .IndexReindex = reindexChangedTable,
         .IndexCloseAll = CloseAllIndexes,
         .IndexOpenProduction = [] { return SetIndexTo({}); },

@@ -6,6 +6,7 @@
 #include "dbengine/base/bytes.h"
 #include "dbengine/base/failure.h"
 #include "dbengine/base/files.h"
+#include "platform/os/memory.h"
 
 namespace dbengine {
 namespace {
@@ -60,6 +61,7 @@ os::File anonymousFile() {
 KeySorter::KeySorter(const KeyOrder& order, std::size_t expected, std::size_t memoryBudget)
     : order_(order), runCapacity_(std::max<std::size_t>(memoryBudget / (entryLength() + sizeof(Proxy)), 1)) {
     run_.reserve(std::min(expected, runCapacity_) * entryLength());
+    os::preferLargePages(run_.data(), run_.capacity());
 }
 
 void KeySorter::add(std::string_view key, std::uint32_t record) {
@@ -83,8 +85,11 @@ void KeySorter::hand(const char* entry, const Receiver& receive) const {
 
 template <class Visit>
 void KeySorter::visitRunInOrder(Visit visit) {
-    std::vector<Proxy> proxies(run_.size() / entryLength());
-    for (std::uint32_t entry = 0; entry < proxies.size(); ++entry) proxies[entry].entry = entry;
+    const std::size_t count = run_.size() / entryLength();
+    std::vector<Proxy> proxies;
+    proxies.reserve(count);
+    os::preferLargePages(proxies.data(), count * sizeof(Proxy));
+    for (std::uint32_t entry = 0; entry < count; ++entry) proxies.push_back({0, entry});
     sortFromWord(proxies, 0);
     for (std::size_t i = 0; i < proxies.size(); ++i) {
         if (i + prefetchDistance < proxies.size()) __builtin_prefetch(entryAt(proxies[i + prefetchDistance].entry));

@@ -1,6 +1,7 @@
 #include "dbengine/area/locks.h"
 #include "dbengine/base/file_mode.h"
 #include "dbengine/base/files.h"
+#include "dbengine/base/scope_exit.h"
 #include "dbengine/base/strings.h"
 #include "dbengine/index/area_index.h"
 #include "dbengine/index/commands.h"
@@ -18,20 +19,21 @@ int reserve(const std::string& path, os::File& reservation) {
     return FileExistsDb(path) ? codeOf([&] { reservation = openInMode(path, modeExclusiveRead); }) : 0;
 }
 
-void buildBesideAndSwap(const TDbfArea& area, std::span<const TTagInfo> tags, const std::string& path) {
+void writeIndex(const TDbfArea& area, std::span<const TTagInfo> tags, const os::Path& path) {
     const UncheckedScope unchecked;
-    RefreshRecCount();
+    IndexFile file(os::File::create(path), CreateMdxHeader(area.FileName));
+    for (const TTagInfo& tag : tags) {
+        if (trim(tag.name).empty()) break;
+        AddIndexTag(file, tag);
+    }
+    if (file.header().tagCount() == 0) throw Failure(errInvalidParameter, "There is no tag to build. [MakeIndex]");
+    file.FlushMdxHeader();
+}
+
+void buildBesideAndSwap(const TDbfArea& area, std::span<const TTagInfo> tags, const std::string& path) {
     failingWith(" [MakeIndex]", [&] {
-        os::replaceFileWith(path, [&](const os::Path& staged) {
-            IndexFile file(os::File::create(staged), CreateMdxHeader(area.FileName));
-            for (const TTagInfo& tag : tags) {
-                if (trim(tag.name).empty()) break;
-                AddIndexTag(file, tag);
-            }
-            if (file.header().tagCount() == 0)
-                throw Failure(errInvalidParameter, "There is no tag to build. [MakeIndex]");
-            file.FlushMdxHeader();
-        });
+        RefreshRecCount();
+        os::replaceFileWith(path, [&](const os::Path& staged) { writeIndex(area, tags, staged); });
     });
 }
 
@@ -68,6 +70,17 @@ std::vector<TTagInfo> definitionsOf(const AreaIndex& index) {
     return tags;
 }
 
+/// The tags' key lengths are settled, so the current record must have no say in a rebuild.
+class NoCurrentRecord : ScopedValue<std::int32_t> {
+public:
+    NoCurrentRecord() : ScopedValue(currentArea()->CurRecNo, 0) {}
+};
+
+bool buildAgain(const AreaIndex& index, const std::string& path) {
+    const NoCurrentRecord noRecord;
+    return MakeIndex(definitionsOf(index), path);
+}
+
 enum class OldIndex { StillTrue, Outdated };
 
 void rebuild(OldIndex old) {
@@ -75,7 +88,7 @@ void rebuild(OldIndex old) {
     if (!index) return;
     const std::string path = Mdx();
     const std::string order = CurrentTagName();
-    const bool built = MakeIndex(definitionsOf(*index), path);
+    const bool built = (old == OldIndex::Outdated && index->successorStaged) || buildAgain(*index, path);
     if (!built && old == OldIndex::Outdated) return;
 
     const ErrorState afterBuild = errorState;
@@ -107,6 +120,18 @@ bool IndexOnExpr(std::string_view keyExpression, std::string_view fileName) {
 }
 
 void Reindex() { rebuild(OldIndex::StillTrue); }
+
+void stageRebuiltIndex(os::FileSetReplacement& files) {
+    const TDbfArea& area = *currentArea();
+    AreaIndex& index = *openIndex();
+    const os::Path path = index.file->name();
+    if (!os::sameFile(path.parent_path(), os::Path(area.FileName).parent_path())) return;
+    // A key that divides by zero must not fail the table's rewrite.
+    const ScopedValue keptErrors(errorState, errorState);
+    const NoCurrentRecord noRecord;
+    writeIndex(area, definitionsOf(index), files.stage(path));
+    index.successorStaged = true;
+}
 
 void reindexChangedTable() { rebuild(OldIndex::Outdated); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dbengine/index/node.h"
+#include "platform/os/file.h"
 
 namespace dbengine {
 
@@ -15,17 +16,17 @@ public:
     /// Null when the page isn't held.
     const Page* find(Block block) const {
         const std::size_t place = placeOf(block);
-        return place < holders_.size() && holders_[place] == Holder{block, epoch_} ? &pageAt(place) : nullptr;
+        return place < holders_.size() && holders_[place] == Holder{block, epoch_} ? &pages_[place] : nullptr;
     }
 
-    /// The held copy, valid until the next `store`.
-    const Page& store(Block block, const Page& page);
-
-    void clear() { ++epoch_; }
+    /// Reads a page that the file holds. The copy is valid until the next change. Throws `os::FileError`.
+    const Page& load(const os::File& file, Block block);
+    /// Follows a write.
+    void store(Block block, const Page& page);
+    void clear();
 
 private:
     static constexpr std::size_t places = 65536;
-    static constexpr std::size_t pagesPerChunk = 64;
 
     struct Holder {
         Block block = 0;
@@ -35,11 +36,13 @@ private:
     };
 
     static std::size_t placeOf(Block block) { return block / blocksPerPage % places; }
-    Page& pageAt(std::size_t place) const { return chunks_[place / pagesPerChunk][place % pagesPerChunk]; }
+    /// Makes sure that the places below `end` exist.
+    void provide(std::size_t end);
 
     std::vector<Holder> holders_;
-    std::vector<std::unique_ptr<Page[]>> chunks_{places / pagesPerChunk};
+    std::unique_ptr<Page[]> pages_;
     std::uint32_t epoch_ = 1;
+    std::size_t loadsInEpoch_ = 0;
 };
 
 }  // namespace dbengine

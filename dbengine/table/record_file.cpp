@@ -13,6 +13,7 @@ namespace {
 
 /// Small enough to stay in the processor's cache between the read and its use.
 constexpr std::size_t largestBlock = 128 * 1024;
+constexpr int jumpsBeforeCaching = 1000;
 
 }  // namespace
 
@@ -31,6 +32,8 @@ void RecordFile::close() {
     file_.close();
     blockCount_ = 0;
     gathered_.clear();
+    cache_.reset();
+    jumps_ = 0;
 }
 
 std::int32_t RecordFile::capacity() const {
@@ -47,6 +50,10 @@ std::string_view RecordFile::readBlock(std::int32_t recNo) {
     }
     const bool forward = static_cast<std::size_t>(recNo - blockFirst_) == blockCount_;
     const bool backward = recNo == blockFirst_ - 1;
+    if (alone_ && !forward && !backward && !cache_ && ++jumps_ > jumpsBeforeCaching)
+        cache_.emplace(headerLength_, recordLength_);
+    if (cache_ && cache_->covers(recNo)) return cache_->read(file_, recNo);
+
     const std::size_t grown = std::clamp<std::size_t>(2 * blockCount_, 1, largestBlock / recordLength_);
     std::size_t count = forward || backward ? grown : 1;
     if (backward) count = std::min(count, static_cast<std::size_t>(recNo));
@@ -69,8 +76,11 @@ void RecordFile::write(std::int32_t recNo, std::size_t offset, std::string_view 
         return;
     }
     const std::size_t count = std::exchange(blockCount_, 0);
+    std::optional<RecordCache> cache = std::exchange(cache_, std::nullopt);
     file_.writeAt(offsetOf(recNo) + offset, bytes);
     blockCount_ = count;
+    cache_ = std::move(cache);
+    if (cache_) cache_->update(recNo, offset, bytes);
     if (const auto index = static_cast<std::size_t>(recNo - blockFirst_); index < blockCount_) {
         block_.replace(index * recordLength_ + offset, bytes.size(), bytes);
     }
@@ -87,11 +97,13 @@ void RecordFile::gather(std::int32_t recNo, std::string_view record) {
 void RecordFile::writeGathered() {
     const ScopeExit forget([&] { gathered_.clear(); });
     gathered_ += endOfFileMark;
+    if (cache_) cache_->forgetFrom(firstGathered_);
     file_.writeAt(offsetOf(firstGathered_), gathered_);
 }
 
 void RecordFile::cutBack(std::int32_t count) {
     blockCount_ = 0;
+    cache_.reset();
     codeOf([&] {
         file_.resize(offsetOf(count + 1));
         file_.writeAt(offsetOf(count + 1), {&endOfFileMark, 1});

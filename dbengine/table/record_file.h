@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "dbengine/table/record_cache.h"
 #include "platform/os/file.h"
 
 namespace dbengine {
@@ -63,6 +65,10 @@ private:
     std::int32_t blockFirst_ = 0;
     std::size_t blockCount_ = 0;
     int scans_ = 0;
+
+    /// Made once the reads have jumped about for a while.
+    std::optional<RecordCache> cache_;
+    int jumps_ = 0;
 
     std::string gathered_;
     std::int32_t firstGathered_ = 0;

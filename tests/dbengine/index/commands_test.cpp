@@ -59,16 +59,34 @@ TEST_F(IndexCommands, ListTagsAndKeepThemThroughAReindex) {
 
 TEST_F(IndexCommands, PackAndZapRebuildTheIndex) {
     appendNames({"C", "B", "A"});
-    index({{"T", "NAME"}});
+    const test::TemporaryFolder elsewhere;
+    ASSERT_TRUE(IndexOnExpr("NAME", (elsewhere / "far").string()));
     Go(1);
     DeleteRec();
     ASSERT_TRUE(Pack());
     EXPECT_EQ(walk(), (Records{2, 1}));
+    index({{"T", "NAME"}});
     ASSERT_TRUE(Zap());
     EXPECT_TRUE(dBOF() && dEOF());
     EXPECT_FALSE(Find("A"));
     appendNames({"Z", "Y"});
     EXPECT_EQ(walk(), (Records{2, 1}));
+}
+
+TEST_F(IndexCommands, APackThatFailsAtAnyStepLeavesTableAndIndexInStep) {
+    appendNames({"gone", "B", "A", "C"});
+    index({{"T", "NAME"}});
+    Go(1);
+    DeleteRec();
+    FlushDbf();
+    for (int nth = 1; RecCount() == 4; ++nth) {
+        {
+            const test::FileFault fault(nth, test::FileFault::FromThenOn);
+            errorOf(Pack);
+        }
+        open(1, true);
+        EXPECT_EQ(walk(), RecCount() == 4 ? (Records{3, 2, 4, 1}) : (Records{2, 1, 3})) << nth;
+    }
 }
 
 TEST_F(IndexCommands, ABuildLeavesTheRecordAloneAndStepsItsProgressExactly) {
