@@ -141,6 +141,7 @@ private:
     void redraw();
     void followGesture(QPoint position);
     void finishZoomGesture(const Gesture& gesture);
+    void endGesture();
     void updateCursor();
 
     MapDocument map_;

@@ -13,9 +13,7 @@ constexpr double kClickZoom = 2;
 void TGIS_ViewerWnd::setMode(TGIS_ViewerMode mode) {
     if (mode == mode_) return;
     mode_ = mode;
-    gesture_.reset();
-    updateCursor();
-    scheduleRedraw();
+    endGesture();
     emit modeChanged(mode);
 }
 
@@ -41,6 +39,8 @@ void TGIS_ViewerWnd::mousePressEvent(QMouseEvent* event) {
 }
 
 void TGIS_ViewerWnd::mouseMoveEvent(QMouseEvent* event) {
+    // The release goes astray when a handler of the press opens a dialog.
+    if (gesture_ && !(event->buttons() & Qt::LeftButton)) endGesture();
     followGesture(event->pos());
     emit mouseMove(event->modifiers(), event->pos());
 }
@@ -49,9 +49,7 @@ void TGIS_ViewerWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (gesture_ && event->button() == Qt::LeftButton) {
         followGesture(event->pos());
         if (mode_ == TGIS_ViewerMode::Zoom) finishZoomGesture(*gesture_);
-        gesture_.reset();
-        updateCursor();
-        scheduleRedraw();
+        endGesture();
     }
     emit mouseUp(event->button(), event->modifiers(), event->pos());
 }
@@ -61,6 +59,12 @@ void TGIS_ViewerWnd::followGesture(QPoint position) {
     const QPoint step = position - std::exchange(gesture_->last, position);
     if (mode_ == TGIS_ViewerMode::Drag) centreOn(screenToMap(QRectF(rect()).center() - step));
     update();
+}
+
+void TGIS_ViewerWnd::endGesture() {
+    gesture_.reset();
+    updateCursor();
+    scheduleRedraw();
 }
 
 void TGIS_ViewerWnd::finishZoomGesture(const Gesture& gesture) {
