@@ -40,6 +40,7 @@ TVkMsg::TVkMsg(QWidget* owner)
     FMessagePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
     FMessagePanel->setAlignment(Qt::AlignCenter);
     FMessagePanel->setTextFormat(Qt::PlainText);
+    FMessagePanel->setMinimumSize(1, 1);  // `Show` decides the size, not the text
     for (QWidget* content : std::initializer_list<QWidget*>{FBackPanel, FMessagePanel}) {
         auto* layout = new QVBoxLayout(content->parentWidget());
         layout->setContentsMargins(0, 0, 0, 0);
