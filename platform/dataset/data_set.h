@@ -131,7 +131,7 @@ public:
     /// What the fields are made of: the value of `field` in the record of the present state.
     virtual Value GetFieldData(const TField& field) const = 0;
     virtual void SetFieldData(TField& field, const Value& value) = 0;
-    virtual std::unique_ptr<TBlobStream> CreateBlobStream(TField& field, TBlobStreamMode mode);
+    virtual std::unique_ptr<TBlobStream> CreateBlobStream(const TField& field, TBlobStreamMode mode);
     /// Throws unless `field` may be set now.
     void CheckFieldWritable(const TField& field) const;
 
@@ -159,7 +159,8 @@ protected:
     /// Leaves the cursor on the record, or next to it.
     virtual void InternalPost() = 0;
     virtual void InternalCancel() {}
-    virtual void InternalDelete() = 0;
+    /// False when the record stays as it is.
+    virtual bool InternalDelete() = 0;
     virtual void InternalRefresh() = 0;
     virtual bool GetCanModify() const = 0;
     virtual std::unique_ptr<TField> CreateField(const TFieldDef& definition, int fieldNo);
@@ -206,19 +207,22 @@ private:
     friend class TDataLink;
     class CalcScope;
 
-    void SetState(TDataSetState state);
+    void Shut();
     void CheckCanModify() const;
     void UpdateBufferCount();
     void SetToRecord(int index);
     bool ReadNext();
     bool ReadPrior();
     void FillWindow();
+    void ShowSpare(int row);
+    template <class Work>
+    void ChangeWindow(Work work);
     void ClearWindow();
     void ShowEnd(TGetMode inward);
     int MoveForward(int distance);
     int MoveBackward(int distance);
-    void InitNewRecord(TBookmarkFlag flag, TBookmark bookmark);
-    void EndInsertAppend();
+    void BeginInsert(TBookmarkFlag flag);
+    void EndEdit();
 
     TDataSetState state_ = dsInactive;
     RecordWindow window_;

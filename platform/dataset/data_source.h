@@ -33,6 +33,8 @@ private:
     friend class TDataLink;
 
     void DataEvent(TDataEvent event, TField* field);
+    int BufferCount() const;
+    void Detach();
 
     TDataSet* dataSet_ = nullptr;
     std::vector<TDataLink*> links_;
@@ -94,12 +96,11 @@ public:
     std::function<void()> OnUpdateData;
 
 private:
-    friend class TDataSet;
     friend class TDataSource;
 
-    static RecordWindow& windowOf(TDataSet& dataSet) { return dataSet.window_; }
     void DataEvent(TDataEvent event, TField* field);
     void UpdateState();
+    void Detach();
 
     TDataSource* source_ = nullptr;
     int bufferCount_ = 1;

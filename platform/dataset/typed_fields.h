@@ -62,7 +62,8 @@ protected:
     Value ParseText(std::string_view text) const override;
 };
 
-/// Text or bytes of any length, which it reads and writes whole through `TDataSet::CreateBlobStream`.
+/// Text or bytes of any length. It is set whole, like any field, but read through `TDataSet::CreateBlobStream`:
+/// `GetFieldData` tells only whether it is null.
 class TBlobField : public TField {
 public:
     using TField::TField;
