@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "dbengine/base/numbers.h"
@@ -107,8 +106,6 @@ std::string OemToAnsiStr(std::string_view text) {
     oemToAnsi(converted);
     return converted;
 }
-
-std::string ansiToUtf8(std::string_view text) { return std::filesystem::path(os::ansiToUtf16(text)).string(); }
 
 int Occurs(std::string_view part, std::string_view text) { return static_cast<int>(positionsOf(part, text).size()); }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/code_page.h"
+
 // Field values and expressions are single-byte text in the ANSI code page; file names and messages are UTF-8.
 
 namespace dbengine {
@@ -44,7 +46,7 @@ void oemToAnsi(std::span<char> text);
 std::string AnsiToOemStr(std::string_view text);
 std::string OemToAnsiStr(std::string_view text);
 /// For a value or an expression that goes into a message.
-std::string ansiToUtf8(std::string_view text);
+using os::ansiToUtf8;
 
 /// How often `part` occurs in `text`, without overlaps.
 int Occurs(std::string_view part, std::string_view text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,11 +76,11 @@ protected:
     /// Opens the table in the selected area.
     virtual bool UseDbf(const std::string& fileName) = 0;
     /// Each takes its lock and acts on the area; the first and the last do so through `AppendUserRecord` and
-    /// `ReplaceRecord`. False when the lock could not be had.
-    virtual bool s_AppendWithLock() = 0;
+    /// `ReplaceRecord`, and throw when the lock can't be had. The others then return false.
+    virtual void s_AppendWithLock() = 0;
     virtual bool s_DeleteWithLock() = 0;
     virtual bool s_RestoreWithLock() = 0;
-    virtual bool s_ReplaceWithLock() = 0;
+    virtual void s_ReplaceWithLock() = 0;
 
     virtual void DoBeforeRestore();
     virtual void DoAfterRestore();
@@ -91,6 +92,7 @@ protected:
     /// Goes to that record, or after the last one when there is none.
     int SafeGo(std::int32_t recNo);
     bool s_IsEmptyDbf();
+    static bool OnRecord(const TDbfArea& area);
     void AreaToBuffer(dataset::TRecordBuffer& buffer) const;
     void BufferToArea(const dataset::TRecordBuffer& buffer) const;
     const TDbfFieldProps& FieldProps() const { return *FDbfFieldProps; }
@@ -103,6 +105,8 @@ protected:
     void ReplaceRecord();
     /// Gives field `n` of the pending edit a memo that has just been written, or with 0 none.
     void SetNewMemo(int n, std::int32_t block);
+    /// Begins an edit, and gives field `n` the memo that `write` stores, unless that records an error.
+    void StoreMemo(int n, const std::function<std::int32_t()>& write);
 
     std::string GetErrorText(int code) override;
     bool NoRecords() const override { return IsEmpty() && !FShowsArea; }
@@ -146,8 +150,12 @@ private:
 
     [[noreturn]] void ReportNotOpen(std::string_view routine) const;
     const TDTField* FindDbfField(const dataset::TField* field) const;
-    int DeliverRecord(dataset::TRecordBuffer* buffer) const;
+    int DeliverRecord(dataset::TRecordBuffer* buffer);
+    int CrackResult() const;
+    void EnterWhileRun();
     void RestoreRecord();
+    void ApplyEdit(TDbfArea& area) const;
+    void WriteUserRecord(void (*write)());
     void FreeNewMemos();
 
     int FArea = 0;

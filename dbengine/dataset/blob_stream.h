@@ -10,7 +10,7 @@ namespace dbengine {
 /// a pending edit, so `bmWrite` with nothing written empties the field. A failure throws `EVarkelError`.
 class TVkBlobStream final : public dataset::TBlobStream {
 public:
-    TVkBlobStream(TVkFileDataSet& dataSet, dataset::TField& field, dataset::TBlobStreamMode mode);
+    TVkBlobStream(TVkFileDataSet& dataSet, const dataset::TField& field, dataset::TBlobStreamMode mode);
     ~TVkBlobStream() override;
     TVkBlobStream(const TVkBlobStream&) = delete;
     TVkBlobStream& operator=(const TVkBlobStream&) = delete;
@@ -21,8 +21,12 @@ public:
     void Close() override;
 
 private:
+    /// Runs a call of the memo code on the table's area, and throws the error that it records.
+    template <class Call>
+    std::int32_t Checked(std::string_view routine, Call call);
+
     TVkFileDataSet& FDataSet;
-    dataset::TField& FField;
+    const dataset::TField& FField;
     dataset::TBlobStreamMode FMode;
     std::int32_t FBlock = 0;
     bool FOpen = false;

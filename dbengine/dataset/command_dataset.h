@@ -114,15 +114,25 @@ public:
     void CopyField(int n, TVkCDataSet& source, int sourceField);
 
 protected:
+    /// Selects the area for a command that does not depend on its position.
+    template <class Command, class... Arguments>
+    auto InArea(std::string_view routine, Command command, const Arguments&... arguments) {
+        CheckArea(routine);
+        return command(arguments...);
+    }
     /// Selects the area, clears the error and calls `UpdatePosition`.
     TDbfArea& BeginCommand(std::string_view routine);
     /// Has the area hold the active record, with its pending edit.
     void UpdatePosition();
     void ResyncOrLast();
+    /// `ResyncAfterCommand`, from a neighbour when the area is on a hidden record.
+    void ShowVisibleRecord();
     /// Runs a command that only reads, and puts the area back on the active record, whatever happens.
     void KeepingPosition(std::string_view routine, const std::function<void()>& command);
     /// The same for a command after which the window must be read anew.
     void ReturningToRecord(std::string_view routine, const std::function<void()>& command);
+    /// `condition`, with the fields showing the area's record while it runs.
+    TVkConditionMaker OnAreaRecord(TVkConditionMaker condition);
 
     bool GetCanModify() const override { return !ReadOnly; }
     void DoAfterScroll() override;
@@ -134,9 +144,8 @@ private:
     std::int32_t GetFilteredRecCount();
     dataset::TField& NamedField(std::string_view name) const;
     dataset::TField& EditedField(std::string_view name);
-    /// `condition`, with the fields showing the area's record while it runs.
-    TVkConditionMaker OnAreaRecord(TVkConditionMaker condition);
     void ShowFiltered(std::string filter);
+    bool Rewrite(std::string_view routine, bool (*command)());
     void ShowWhileRun();
 
     bool FAlwaysSyncBuffers = false;

@@ -145,36 +145,43 @@ public:
     std::int32_t FileToBlob(const std::string& fileName, std::string_view fieldName);
 
     /// A `TVkBlobStream`. The table can have one at a time.
-    std::unique_ptr<dataset::TBlobStream> CreateBlobStream(dataset::TField& field,
+    std::unique_ptr<dataset::TBlobStream> CreateBlobStream(const dataset::TField& field,
                                                            dataset::TBlobStreamMode mode) override;
     /// Null after the error of `ValidateField`.
     std::unique_ptr<dataset::TBlobStream> CreateBlobStreamByName(std::string_view name, dataset::TBlobStreamMode mode);
 
 protected:
     bool UseDbf(const std::string& fileName) override;
-    bool s_AppendWithLock() override;
+    void s_AppendWithLock() override;
     bool s_DeleteWithLock() override;
     bool s_RestoreWithLock() override;
-    bool s_ReplaceWithLock() override;
+    void s_ReplaceWithLock() override;
 
 private:
     friend class TVkBlobStream;
 
-    bool LockOrAsk(bool (*lock)(), const TVkLockFailedEvent& onFailure);
+    template <class Change>
+    bool WithLock(bool (*lock)(), const TVkLockFailedEvent& onFailure, Change change);
+    void Import(std::string_view routine, const std::function<void()>& command);
 
     bool LoadProductionIndex();
-    bool ProductionIndexFits(const std::string& name);
+    bool OpenFittingIndex(const std::string& name);
     void BuildProductionIndex(const std::string& name);
     std::vector<TTagInfo> TagInfoArrayFromIndexList() const;
+    bool Reorder(std::string_view routine, const std::function<bool()>& command);
     bool FindBy(std::string_view routine, bool (*find)(std::string_view), std::string_view key);
 
     std::int32_t MemoBlock(std::string_view routine, std::string_view name);
-    void StoreMemo(int n, const std::function<std::int32_t()>& write);
+    std::int32_t MemoBlock(int n) const;
 
     bool FExclusive = false;
     RecordCipher FEncryptProc;
     RecordCipher FDecryptProc;
 };
+
+/// `IndexList` as the cells of a grid's column, three for a tag (name and flags, key, FOR expression), and back.
+std::vector<std::string> IndexListToGrid(const std::vector<std::string>& indexList);
+std::vector<std::string> IndexGridToList(const std::vector<std::string>& cells);
 
 /// The dataset that windows hold.
 class TVkDbf final : public TVkFileDataSet {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ enum VkiResult : int {
     vkiBof = 1402,
     vkiEof = 1403,
     vkiNoFileName = 1404,
+    /// No error: the user has been told, and the record stays as it is.
+    vkiSkipped = 1405,
 };
 
 /// Carries out the record-buffer protocol of `TDataSet` through a few operations of its own, the Vki protocol, which
@@ -109,7 +112,7 @@ protected:
     void InternalInitRecord(dataset::TRecordBuffer& buffer) override;
     void InternalEdit() override;
     void InternalPost() override;
-    void InternalDelete() override { CheckError(VkiDeleteRecord()); }
+    bool InternalDelete() override;
     void InternalRefresh() override { CheckError(VkiForceReread()); }
     bool GetCanModify() const override { return FCanModify; }
 
@@ -120,7 +123,8 @@ private:
     struct PushedState {
         bool modified;
         dataset::TDataSetState state;
-        dataset::TRecordBuffer buffer;
+        /// None when there was no record.
+        std::optional<dataset::TRecordBuffer> buffer;
     };
 
     void InternalOpen();
@@ -128,7 +132,6 @@ private:
     void ShowCursorRecord(dataset::TResyncMode mode);
 
     std::size_t FRecordSize = 0;
-    bool FCursorOpen = false;
     bool FCanModify = false;
     dataset::TRecordBuffer FSaveBuffer;
     std::vector<PushedState> FPushPopList;

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::size_t largestBlob = std::numeric_limits<std::int32_t>::max() - blockHeaderSize;
 
-/// Converting between the code pages does not change the answer, so reader and writer agree.
-bool looksLikeText(std::string_view bytes) {
-    constexpr std::string_view allowedControls = "\t\n\r\x0F\x14\x15";
-    return std::ranges::all_of(bytes, [&](char c) {
-        return static_cast<unsigned char>(c) >= ' ' || allowedControls.find(c) != std::string_view::npos;
-    });
-}
-
 /// Drops the open BLOB and records the error.
 void BlobError(MemoFile& memos, int code, std::int32_t block, const std::string& routine) {
     memos.blob = {};
@@ -73,6 +65,13 @@ BlobDescriptor* openBlob() {
 }
 
 }  // namespace
+
+bool looksLikeText(std::string_view bytes) {
+    constexpr std::string_view allowedControls = "\t\n\r\x0F\x14\x15";
+    return std::ranges::all_of(bytes, [&](char c) {
+        return static_cast<unsigned char>(c) >= ' ' || allowedControls.find(c) != std::string_view::npos;
+    });
+}
 
 std::int32_t OpenBlob(std::int32_t block, BlobAccess mode, std::int32_t size) {
     BlobDescriptor blob{.mode = mode, .block = block};

@@ -20,6 +20,9 @@ enum class BlobText {
     Binary,
 };
 
+/// Converting between the code pages does not change the answer, so reader and writer agree.
+bool looksLikeText(std::string_view bytes);
+
 enum class BlobOrigin { Start, Current, End };
 
 /// Opens the memo at `block` for reading (0: an empty one), or a memo of `size` bytes for writing, which in a dBASE IV

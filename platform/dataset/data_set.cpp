@@ -105,7 +105,7 @@ TField* TDataSet::FindField(std::string_view name) const {
 
 TField& TDataSet::FieldByName(std::string_view name) const {
     TField* field = FindField(name);
-    if (!field) throw EDatabaseError("Field '" + ansiToUtf8(name) + "' not found");
+    if (!field) throw EDatabaseError("Field '" + os::ansiToUtf8(name) + "' not found");
     return *field;
 }
 

@@ -102,7 +102,7 @@ void TField::CheckTypeSize(int size) const {
 }
 
 void TField::RefuseText(std::string_view text, std::string_view kind) const {
-    throw EDatabaseError("'" + ansiToUtf8(text) + "' is not a valid " + std::string(kind) + " value for field '" +
+    throw EDatabaseError("'" + os::ansiToUtf8(text) + "' is not a valid " + std::string(kind) + " value for field '" +
                          DisplayName() + "'");
 }
 

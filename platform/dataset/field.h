@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dataset/value.h"
+#include "platform/os/code_page.h"
 
 namespace dataset {
 
@@ -36,7 +37,7 @@ public:
     TDataSet& DataSet() const { return owner_; }
     const std::string& FieldName() const { return definition_.name; }
     /// The name in UTF-8.
-    std::string DisplayName() const { return ansiToUtf8(FieldName()); }
+    std::string DisplayName() const { return os::ansiToUtf8(FieldName()); }
     TFieldType DataType() const { return definition_.type; }
     int Size() const { return definition_.size; }
     int FieldNo() const { return fieldNo_; }

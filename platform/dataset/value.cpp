@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/os/code_page.h"
-
 namespace dataset {
 namespace {
 
@@ -31,7 +29,5 @@ struct TextOf {
 }  // namespace
 
 std::string toText(const Value& value) { return std::visit(TextOf(), value); }
-
-std::string ansiToUtf8(std::string_view ansi) { return os::CodePage("CP1252").toUtf8(ansi); }
 
 }  // namespace dataset

@@ -31,7 +31,4 @@ inline char DecimalSeparator = '.';
 /// Empty for null, "True" or "False", a date as YYYY-MM-DD, a number with "." and no more digits than it needs.
 std::string toText(const Value& value);
 
-/// A name or a value, for quoting in a message.
-std::string ansiToUtf8(std::string_view ansi);
-
 }  // namespace dataset

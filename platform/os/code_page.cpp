@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <numeric>
 #include <stdexcept>
 
@@ -82,6 +83,8 @@ std::u16string ansiToUtf16(std::string_view ansi) {
     for (const unsigned char c : ansi) text += c < 128 ? char16_t(c) : ansiUpperHalf[c - 128];
     return text;
 }
+
+std::string ansiToUtf8(std::string_view ansi) { return std::filesystem::path(ansiToUtf16(ansi)).string(); }
 
 std::string utf16ToAnsi(std::u16string_view text) {
     std::string ansi;

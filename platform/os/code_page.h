@@ -15,6 +15,7 @@ void ansiToOem(std::span<char> bytes);
 
 /// Every byte has its character, so the round trip from ANSI loses nothing.
 std::u16string ansiToUtf16(std::string_view ansi);
+std::string ansiToUtf8(std::string_view ansi);
 /// A character that ANSI lacks becomes "?".
 std::string utf16ToAnsi(std::u16string_view text);
 
