@@ -19,7 +19,7 @@ std::string notDbase(const std::string& name) { return name + " is not a dBASE d
     throw Failure(errNotDbase, notDbase(name) + " (" + reason + ") [Use/OpenDbf]");
 }
 
-void readProlog(TDbfTable& table) {
+void ReadProlog(TDbfTable& table) {
     if (table.DbfFile.file().readAt(0, table.Prolog) < prologSize) {
         throw Failure(errNotDbase, notDbase(table.FileName) + " (Prolog is less than 32 bytes) [USE/OpenDBF]");
     }
@@ -45,7 +45,8 @@ std::size_t countDescriptors(std::string_view image, const DescriptorLayout& lay
     return slots;
 }
 
-TDbfFieldDesc ReadFieldDescriptor(std::string_view bytes, const DescriptorLayout& layout, const std::string& tableName) {
+TDbfFieldDesc ReadFieldDescriptor(std::string_view bytes, const DescriptorLayout& layout,
+                                  const std::string& tableName) {
     TDbfFieldDesc field;
     field.name = asciiUpper(trimRight(bytes.substr(0, std::min(bytes.find('\0'), maxFieldNameLength))));
     field.type = isBlobType(bytes[layout.type]) ? 'M' : bytes[layout.type];
@@ -138,7 +139,7 @@ std::int32_t believableCount(RecordFile& file, std::uint32_t claimed) {
 }  // namespace
 
 void readHeader(TDbfTable& table) {
-    readProlog(table);
+    ReadProlog(table);
     const std::uint32_t claimed = IsDbase2(table) ? ReadDbf2Header(table) : ReadDbf3Header(table);
     checkRecordLength(table);
     table.DbfFile.setLayout(table.HeaderLen, table.RecordLen);
