@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
     ui::Application application(argc, argv, "QRNGIS");
     const bool ran = ui::guarded([&] {
-        qrngis::TfrmMain window(os::programFolder());
+        qrngis::TfrmMain window(os::programFile());
         QObject::connect(
             &window, &qrngis::TfrmMain::finished, &application, [] { QApplication::exit(); }, Qt::QueuedConnection);
         window.FormCreate(application.arguments().value(1));

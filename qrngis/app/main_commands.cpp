@@ -1,7 +1,6 @@
 #include "common/start_program.h"
 #include "mappack/widgets/dialogs.h"
 #include "platform/os/desktop.h"
-#include "platform/os/process.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/text.h"
@@ -118,7 +117,7 @@ void TfrmMain::startUpdater() {
     if (os::desktop().isRemoteSession())
         return ui::ShowMessage(
             "You can not do AutoUpdate from remote connect pc\r（You can directly download and unzip it)");
-    common::StartOrActivateProgram(updater, {os::programFile()}, "qrngis");
+    common::StartOrActivateProgram(updater, {programFile_}, "qrngis");
 }
 
 }  // namespace qrngis

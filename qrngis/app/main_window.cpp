@@ -12,8 +12,8 @@
 
 namespace qrngis {
 
-TfrmMain::TfrmMain(const os::Path& programFolder)
-    : settings_(programFolder), workspace_(settings_, *this), commands_(*this) {
+TfrmMain::TfrmMain(const os::Path& programFile)
+    : programFile_(programFile), settings_(programFile.parent_path()), workspace_(settings_, *this), commands_(*this) {
     setObjectName("TfrmMain");
     setWindowTitle("QRNGIS");
     QApplication::setWindowIcon(QIcon(":/qrngis/app/resources/qrngis.svg"));

@@ -23,8 +23,8 @@ class TfrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// `programFolder` holds the settings, the data and the other programs.
-    explicit TfrmMain(const os::Path& programFolder);
+    /// The folder of `programFile` holds the settings, the data and the other programs.
+    explicit TfrmMain(const os::Path& programFile);
     ~TfrmMain() override;
 
     /// The start-up, under the splash window; then the main window shows. A non-empty `fileToOpen` is opened a second
@@ -97,6 +97,7 @@ private:
     void addAccounts();
     void contactAccountServer();
 
+    os::Path programFile_;
     Settings settings_;
     Workspace workspace_;
     Commands commands_;

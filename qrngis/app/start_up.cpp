@@ -2,7 +2,6 @@
 
 #include "common/utilities.h"
 #include "common/version_strings.h"
-#include "platform/os/process.h"
 #include "platform/ui/application.h"
 #include "platform/ui/text.h"
 #include "qrngis/app/main_window.h"
@@ -72,10 +71,9 @@ void TfrmMain::tmrCreatedTimer() {
 }
 
 void TfrmMain::CheckForUpdate() {
-    const os::Path program = settings_.programFolder() / os::programFile().filename();
-    const QString address = common::GetFileVersionString(program, common::VersionKey::InternalName);
+    const QString address = common::GetFileVersionString(programFile_, common::VersionKey::InternalName);
     if (!address.isEmpty() && os::findFile(settings_.programFolder() / "_Updater"))
-        SetUpdateMark(IsServerFileNewer(QUrl(address), program));
+        SetUpdateMark(IsServerFileNewer(QUrl(address), programFile_));
 }
 
 void TfrmMain::SetUpdateMark(bool available) {

@@ -21,7 +21,7 @@ MainWindowTest::~MainWindowTest() { os::desktop() = realDesktop_; }
 
 void MainWindowTest::start(const QString& fileToOpen) {
     window.reset();
-    window = std::make_unique<qrngis::TfrmMain>(installation.path());
+    window = std::make_unique<qrngis::TfrmMain>(installation / "qrngis");
     window->FormCreate(fileToOpen);
     QApplication::processEvents();
 }

@@ -1,0 +1,84 @@
+#include "qrngis/settings/settings.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/support/faults.h"
+#include "tests/support/folders.h"
+#include "tests/support/qt/windows.h"
+
+namespace qrngis {
+namespace {
+
+using std::filesystem::perms;
+using testing::HasSubstr;
+using testing::Not;
+
+struct SettingsTest : testing::Test {
+    test::TemporaryFolder folder;
+    test::ScriptedDialogs dialogs;
+    const os::Path file = folder / "qrngis.ini";
+};
+
+TEST_F(SettingsTest, AMissingFileAndAMissingKeyHaveDifferentDefaults) {
+    Settings first(folder.path());
+    EXPECT_FALSE(first.LoadMainSettings());
+    EXPECT_EQ(first.environment.gisproject, "qrngis_base.gis");
+    EXPECT_EQ(first.environment.CURR_VIEWEXTENT.xmin, 0);
+
+    os::writeFile(file, "[MainForm]\nwidth=wide\nHEIGHT=321\n");
+    Settings second(folder.path());
+    const MainSettings main = second.LoadMainSettings().value();
+    EXPECT_EQ(std::pair(main.width, main.height), std::pair(650, 321));
+    EXPECT_EQ(second.environment.gisproject, "blocksa_qrn_lite.gis");
+    EXPECT_EQ(second.environment.CURR_FIELDMAPTIP, "GEOID");
+    EXPECT_EQ(second.environment.CURR_VIEWEXTENT, homeExtent);
+}
+
+TEST_F(SettingsTest, KeysAreStoredProtectedAndForeignLinesStay) {
+    os::writeFile(file, "[Settings]\nCurrentLayer=states\nGoogleAPIKey=SECRET1\n");
+    os::writeFile(folder / "deployment.ini", "[AccountServer]\nPassword=SECRET2\nStaff=ann, bob@example.org\n");
+    Settings settings(folder.path());
+    settings.options.zoomIn = "2";
+    ASSERT_TRUE(settings.SaveOptionSettings());
+    for (const os::Path& stored : {file, folder / "deployment.ini"}) {
+        EXPECT_THAT(os::readFile(stored), Not(HasSubstr("SECRET")));
+        EXPECT_EQ(status(stored).permissions(), perms(0600));
+    }
+
+    Settings again(folder.path());
+    again.LoadMainSettings();
+    EXPECT_EQ(again.options.googleApiKey, "SECRET1");
+    EXPECT_EQ(again.options.zoomIn, "2");
+    EXPECT_EQ(again.environment.CURR_LAYERNAME, "states");
+    EXPECT_EQ(again.deployment.accountServer.password, "SECRET2");
+    EXPECT_EQ(again.deployment.staff, (QStringList{"ann", "bob@example.org"}));
+}
+
+TEST_F(SettingsTest, TheFileMovesToTheUsersFolderAndBack) {
+    Settings settings(folder.path());
+    settings.SaveGeoSelectSettings({.radius = "7"});
+    for (const int directory : {1, 0}) {
+        settings.options.settingIniFileDirectory = directory;
+        ASSERT_TRUE(settings.SaveOptionSettings());
+        settings.SaveProfileSettings({.left = 10 + directory});
+
+        const Settings next(folder.path());
+        EXPECT_EQ(next.SettingsFilePath(), directory ? os::homeFolder() / "qrngis/qrngis.ini" : file);
+        EXPECT_EQ(next.LoadGeoSelectSettings().radius, "7");
+        EXPECT_EQ(next.LoadProfileSettings()->left, 10 + directory);
+    }
+}
+
+TEST_F(SettingsTest, AReadOnlyFolderIsReportedAndNothingIsWritten) {
+    Settings settings(folder.path());
+    const test::FileFault readOnly(1, test::FileFault::FromThenOn, {os::FileCall::Open}, EROFS);
+    EXPECT_FALSE(settings.SaveMainSettings({}));
+    EXPECT_FALSE(settings.LoadProfileSettings());
+    const QString name = folder.path().c_str();
+    EXPECT_THAT(dialogs.messages, testing::ElementsAre("failed save settings.(folder is read only)\r\r" + name,
+                                                       "failed settings.(folder is read only)\r\r" + name + "/"));
+    EXPECT_TRUE(is_empty(folder.path()));
+}
+
+}  // namespace
+}  // namespace qrngis

@@ -1,0 +1,23 @@
+#include "updater/flow/process_control.h"
+
+#include <thread>
+
+#include "platform/os/process.h"
+
+namespace updater {
+
+int FindProcessIdByPath(const os::Path& program) {
+    const auto ids = os::processesRunning(program);
+    return !ids ? 0 : ids->empty() ? -1 : ids->front();
+}
+
+void KillProcessByPath(const os::Path& program) { os::killProcess(FindProcessIdByPath(program)); }
+
+TTerminateThread::TTerminateThread() {
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+        std::_Exit(0);
+    }).detach();
+}
+
+}  // namespace updater
