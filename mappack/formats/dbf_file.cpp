@@ -47,6 +47,13 @@ std::optional<double> decodeReal(std::string_view cell, char letter) {
     return parseNumber<double>(digitsOf(cell));
 }
 
+/// A fraction in a field without decimals is rounded.
+std::optional<std::int64_t> decodeWhole(std::string_view cell, char letter) {
+    if (const auto number = decodeInteger(cell, letter)) return number;
+    const auto real = decodeReal(cell, letter);
+    return real && std::abs(*real) < 0x1p63 ? std::optional<std::int64_t>(std::llround(*real)) : std::nullopt;
+}
+
 std::optional<std::int64_t> decodeFlag(std::string_view cell) {
     const std::string_view mark = digitsOf(cell).substr(0, 1);
     if (mark.find_first_of("TtYy") == 0) return 1;
@@ -72,7 +79,8 @@ bool isKnownKind(char letter, int width) {
 
 }  // namespace
 
-DbfFile::DbfFile(const os::Path& path, const TextEncoding& assumed) : bytes_(readWhole(path)) {
+DbfFile::DbfFile(const os::Path& path, const TextEncoding& assumed)
+    : content_(std::make_shared<RawVector<char>>(readWhole(path))), bytes_(content_->data(), content_->size()) {
     readSizes();
     if (const auto cpg = os::findFile(os::companion(path, ".cpg")))
         encoding_ = TextEncoding::ofCpgText(readTextFile(*cpg));
@@ -137,51 +145,52 @@ std::vector<Field> DbfFile::fields() const {
     return result;
 }
 
-Column DbfFile::decode(const DbfField& stored, std::size_t begin, std::size_t end) const {
-    Column column(stored.field.type, end - begin);
-    if (stored.foreign) return column;
+/// Text that is UTF-8 as it stands is borrowed. Any other goes into the column's pool, which threads take turns at.
+void DbfFile::decodeText(const DbfField& stored, Column& column, std::size_t begin, std::size_t end,
+                         std::mutex& pool) const {
     TextCodec codec(encoding_);
-    for (std::size_t row = 0; row < column.size(); ++row) {
-        const std::string_view bytes = cell(begin + row, stored);
-        switch (column.type()) {
-            case FieldType::String:
-                if (const auto text = trimmedRight(bytes); !text.empty()) column.setText(row, codec.decode(text));
-                break;
-            case FieldType::Number:
-                if (const auto number = decodeInteger(bytes, stored.letter))
-                    column.setInteger(row, *number);
-                else if (const auto real = decodeReal(bytes, stored.letter); real && std::abs(*real) < 0x1p63)
-                    column.setInteger(row, std::llround(*real));
-                break;
-            case FieldType::Float:
-                if (const auto number = decodeReal(bytes, stored.letter)) column.setReal(row, *number);
-                break;
-            case FieldType::Boolean:
-                if (const auto flag = decodeFlag(bytes)) column.setInteger(row, *flag);
-                break;
-            case FieldType::Date:
-                if (const auto day = decodeJulianDay(bytes, stored.letter)) column.setInteger(row, *day);
-                break;
-        }
+    std::vector<std::pair<std::size_t, std::string>> converted;
+    for (std::size_t row = begin; row < end; ++row) {
+        const std::string_view bytes = stored.foreign ? std::string_view() : trimmedRight(cell(row, stored));
+        if (bytes.empty())
+            column.setNull(row);
+        else if (const std::string_view utf8 = codec.decode(bytes); utf8.data() == bytes.data())
+            column.borrowText(row, bytes);
+        else
+            converted.emplace_back(row, utf8);
     }
-    return column;
+    const std::lock_guard lock(pool);
+    for (const auto& [row, utf8] : converted) column.setText(row, utf8);
+}
+
+void DbfFile::decode(const DbfField& stored, Column& column, std::size_t begin, std::size_t end) const {
+    const FieldType type = column.type();
+    for (std::size_t row = begin; row < end; ++row) {
+        const std::string_view bytes = cell(row, stored);
+        if (type == FieldType::Float) {
+            column.setReal(row, decodeReal(bytes, stored.letter).value_or(NAN));
+            continue;
+        }
+        const auto number = type == FieldType::Number ? decodeWhole(bytes, stored.letter)
+                            : type == FieldType::Date ? decodeJulianDay(bytes, stored.letter)
+                                                      : decodeFlag(bytes);
+        number ? column.setInteger(row, *number) : column.setNull(row);
+    }
 }
 
 std::vector<Column> DbfFile::read(std::span<const int> fields) const {
     constexpr std::size_t kRowsPerSlice = 4096;
-    std::vector pieces(fields.size(), std::vector<Column>(sliceCount(recordCount_, kRowsPerSlice)));
+    std::vector<Column> columns;
+    for (const int field : fields) columns.push_back(Column::unset(fields_[field].field.type, recordCount_, content_));
+    std::mutex pool;
     parallelFor(recordCount_, kRowsPerSlice, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            pieces[i][begin / kRowsPerSlice] = decode(fields_[fields[i]], begin, end);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (columns[i].type() == FieldType::String)
+                decodeText(fields_[fields[i]], columns[i], begin, end, pool);
+            else
+                decode(fields_[fields[i]], columns[i], begin, end);
+        }
     });
-    std::vector<Column> columns(fields.size());
-    parallelFor(fields.size(), recordCount_ > kRowsPerSlice ? 1 : fields.size(),
-                [&](std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i) {
-                        columns[i] = Column::joined(fields_[fields[i]].field.type, pieces[i]);
-                        pieces[i].clear();
-                    }
-                });
     return columns;
 }
 

@@ -55,9 +55,12 @@ private:
     void readSizes();
     void readFields();
     FieldType typeOf(const DbfField& stored) const;
-    Column decode(const DbfField& stored, std::size_t begin, std::size_t end) const;
+    void decodeText(const DbfField& stored, Column& column, std::size_t begin, std::size_t end, std::mutex& pool) const;
+    void decode(const DbfField& stored, Column& column, std::size_t begin, std::size_t end) const;
 
-    RawVector<char> bytes_;
+    /// Text columns borrow from it.
+    std::shared_ptr<const RawVector<char>> content_;
+    std::string_view bytes_;
     TextEncoding encoding_;
     std::vector<DbfField> fields_;
     std::string_view headerTail_;

@@ -18,7 +18,7 @@ public:
 
     QString className() const override { return "TGIS_LayerSHP"; }
 
-    /// Whatever was not edited keeps its bytes: field definitions, values, memos, heights and measures. Only the
+    /// Whatever was not edited stays as it is: field definitions, values, memos, heights and measures. Only the
     /// ".dbf" is written unless shapes were added or deleted; deleting renumbers the uids.
     /// Refuses if the files have changed since they were read, or another program is writing to them.
     void save() override;

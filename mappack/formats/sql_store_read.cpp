@@ -25,8 +25,10 @@ Field declaredField(const QString& name, const QString& declaration) {
 }
 
 Field describedField(const QSqlField& column) {
+    // Qt reports ODBC's truth values as integers.
+    constexpr int kOdbcBit = -7;
+    if (column.typeID() == kOdbcBit) return {column.name(), FieldType::Boolean};
     switch (column.metaType().id()) {
-        case QMetaType::Bool: return {column.name(), FieldType::Boolean};
         case QMetaType::QDate: return {column.name(), FieldType::Date};
         case QMetaType::Double: return {column.name(), FieldType::Float, 0, kDecimalsOfDouble};
         case QMetaType::UChar:

@@ -30,7 +30,7 @@ class TextCodec {
 public:
     explicit TextCodec(const TextEncoding& encoding);
 
-    /// Bytes that are no character become U+FFFD.
+    /// Gives back the argument itself if that is UTF-8 already. Bytes that are no character become U+FFFD.
     std::string_view decode(std::string_view bytes);
     /// Nothing if the encoding cannot hold the text. The empty encoding holds only ASCII.
     std::optional<std::string_view> encode(std::string_view utf8);

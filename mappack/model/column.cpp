@@ -6,7 +6,16 @@
 
 namespace mappack {
 
-Column::Column(FieldType type, std::size_t rows) : type_(type), cells_(rows), present_(rows) {}
+Column::Column(FieldType type, std::size_t rows) : type_(type), cells_(rows, 0), present_(rows, 0) {}
+
+Column Column::unset(FieldType type, std::size_t rows, std::shared_ptr<const RawVector<char>> backing) {
+    Column column(type);
+    column.cells_.resize(rows);
+    column.present_.resize(rows);
+    column.backingSize_ = backing->size();
+    column.backing_ = std::move(backing);
+    return column;
+}
 
 Value Column::value(std::size_t row) const {
     if (isNull(row)) return {};
@@ -20,8 +29,8 @@ Value Column::value(std::size_t row) const {
 }
 
 void Column::resize(std::size_t rows) {
-    cells_.resize(rows);
-    present_.resize(rows);
+    cells_.resize(rows, 0);
+    present_.resize(rows, 0);
 }
 
 void Column::set(std::size_t row, const Value& value) {
@@ -55,28 +64,8 @@ void Column::setReal(std::size_t row, double number) {
 
 void Column::setText(std::size_t row, std::string_view utf8) {
     if (utf8.size() >> kLengthBits) throw Error("A text is too long for a field.");
-    setInteger(row, static_cast<std::int64_t>(pool_.size() << kLengthBits | utf8.size()));
+    setPlace(row, backingSize_ + pool_.size(), utf8.size());
     pool_.append(utf8);
-}
-
-Column Column::joined(FieldType type, std::span<const Column> pieces) {
-    std::size_t rows = 0;
-    std::size_t bytes = 0;
-    for (const Column& piece : pieces) {
-        rows += piece.size();
-        bytes += piece.pool_.size();
-    }
-    Column whole(type);
-    whole.cells_.reserve(rows);
-    whole.present_.reserve(rows);
-    whole.pool_.reserve(bytes);
-    for (const Column& piece : pieces) {
-        const auto shift = static_cast<std::int64_t>(whole.pool_.size() << kLengthBits);
-        for (const std::int64_t cell : piece.cells_) whole.cells_.push_back(cell + shift);
-        whole.present_.insert(whole.present_.end(), piece.present_.begin(), piece.present_.end());
-        whole.pool_ += piece.pool_;
-    }
-    return whole;
 }
 
 }  // namespace mappack

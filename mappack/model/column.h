@@ -1,12 +1,12 @@
 #pragma once
 
 #include <bit>
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "mappack/model/field.h"
+#include "mappack/model/raw_vector.h"
 
 namespace mappack {
 
@@ -15,6 +15,9 @@ class Column {
 public:
     /// `rows` nulls.
     explicit Column(FieldType type = FieldType::String, std::size_t rows = 0);
+    /// A column whose every row is still to be set. Several threads may do that, each for its own rows, with any setter
+    /// but `set` and `setText`. Texts can then be borrowed from `backing`.
+    static Column unset(FieldType type, std::size_t rows, std::shared_ptr<const RawVector<char>> backing);
 
     FieldType type() const { return type_; }
     std::size_t size() const { return cells_.size(); }
@@ -30,7 +33,9 @@ public:
     /// Of a `String` column, in UTF-8; empty for null. Valid until the column changes.
     std::string_view text(std::size_t row) const {
         const auto cell = static_cast<std::uint64_t>(cells_[row]);
-        return {pool_.data() + (cell >> kLengthBits), cell & ((1u << kLengthBits) - 1)};
+        const std::size_t offset = cell >> kLengthBits;
+        return {offset < backingSize_ ? backing_->data() + offset : pool_.data() + (offset - backingSize_),
+                cell & ((1u << kLengthBits) - 1)};
     }
 
     /// New rows are null.
@@ -46,21 +51,28 @@ public:
     }
     void setReal(std::size_t row, double number);
     void setText(std::size_t row, std::string_view utf8);
+    /// `utf8` lies within the backing.
+    void borrowText(std::size_t row, std::string_view utf8) {
+        setPlace(row, utf8.data() - backing_->data(), utf8.size());
+    }
     void setNull(std::size_t row) {
         cells_[row] = 0;
         present_[row] = 0;
     }
 
-    /// The rows of several columns of one type, one column after the other.
-    static Column joined(FieldType type, std::span<const Column> pieces);
-
 private:
-    /// A text's cell holds its offset in the pool above its length.
+    /// A text's cell holds its offset above its length. Offsets run through the backing and then the pool.
     static constexpr int kLengthBits = 28;
 
+    void setPlace(std::size_t row, std::size_t offset, std::size_t length) {
+        setInteger(row, static_cast<std::int64_t>(offset << kLengthBits | length));
+    }
+
     FieldType type_;
-    std::vector<std::int64_t> cells_;
-    std::vector<std::uint8_t> present_;
+    RawVector<std::int64_t> cells_;
+    RawVector<std::uint8_t> present_;
+    std::shared_ptr<const RawVector<char>> backing_;
+    std::size_t backingSize_ = 0;
     std::string pool_;
 };
 

@@ -47,11 +47,12 @@ public:
         const std::lock_guard lock(mutex_);
         int count = 0;
         const ProjPtr<PROJ_CRS_INFO*> infos(proj_get_crs_info_list_from_database(context(), "EPSG", nullptr, &count));
-        std::vector<CoordinateSystemEntry> entries{{kOldWebMercator, "Popular Visualisation CRS / Mercator", false}};
+        std::vector<CoordinateSystemEntry> entries;
         for (const PROJ_CRS_INFO* info : std::span(infos.get(), count)) {
             const bool geographic = info->type == PJ_TYPE_GEOGRAPHIC_2D_CRS;
-            if (geographic || info->type == PJ_TYPE_PROJECTED_CRS)
-                entries.push_back({QString(info->code).toInt(), info->name, geographic});
+            const int code = QString(info->code).toInt();
+            if ((geographic || info->type == PJ_TYPE_PROJECTED_CRS) && (!info->deprecated || code == kOldWebMercator))
+                entries.push_back({code, info->name, geographic});
         }
         std::ranges::sort(entries, {}, &CoordinateSystemEntry::epsg);
         return entries;
@@ -72,14 +73,20 @@ private:
         return definition;
     }
 
-    std::shared_ptr<const Definition> defineWkt(const QString& wkt) {
-        const std::string text = wkt.toStdString();
+    ProjPtr<> parse(const QString& wkt) const {
         const char* const lenient[] = {"STRICT=NO", nullptr};
-        const ProjPtr<> crs(proj_create_from_wkt(context(), text.c_str(), lenient, nullptr, nullptr));
+        return ProjPtr<>(proj_create_from_wkt(context(), wkt.toUtf8().constData(), lenient, nullptr, nullptr));
+    }
+
+    std::shared_ptr<const Definition> defineWkt(const QString& wkt) {
+        const ProjPtr<> crs = parse(wkt);
         auto definition = describe(crs.get());
         if (!definition) throw Error("The text is not a coordinate system in WKT: " + wkt.left(80));
-        if (const int code = identify(crs.get())) return byCode(code);
-        definition->key = text;
+        // The text may leave out the order of the axes, which does not matter to us; the Esri dialect always does.
+        for (const ProjPtr<>& form : {horizontal(crs.get()), parse(definition->esriWkt)}) {
+            if (const int code = form ? identify(form.get()) : 0) return byCode(code);
+        }
+        definition->key = wkt.toStdString();
         return definition;
     }
 
@@ -87,8 +94,7 @@ private:
     int identify(const PJ* crs) const {
         constexpr int kEquivalent = 70;
         int* confidences = nullptr;
-        const ProjPtr<PJ_OBJ_LIST> matches(
-            proj_identify(context(), horizontal(crs).get(), "EPSG", nullptr, &confidences));
+        const ProjPtr<PJ_OBJ_LIST> matches(proj_identify(context(), crs, "EPSG", nullptr, &confidences));
         const ProjPtr<int> owner(confidences);
         if (!matches || proj_list_get_count(matches.get()) == 0 || confidences[0] < kEquivalent) return 0;
         return QString(proj_get_id_code(ProjPtr<>(proj_list_get(context(), matches.get(), 0)).get(), 0)).toInt();

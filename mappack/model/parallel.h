@@ -10,7 +10,7 @@ namespace mappack {
 ///
 /// It fires on the caller's thread, at most 20 times a second and only once the call has lasted 200 ms. If it has
 /// fired, it fires a last time with `end` 0. Other threads may be reading the call's layers meanwhile, so it must not
-/// let them be edited or destroyed. An empty one is allowed everywhere.
+/// let them be edited or destroyed. It must not throw. An empty one is allowed everywhere.
 using Progress = std::function<bool(std::int64_t position, std::int64_t end)>;
 
 /// Applies the timing rules of `Progress` to a loop.

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os/memory.h"
+
 namespace mappack {
 
 template <typename T>
@@ -11,6 +13,11 @@ struct UninitialisedAllocator : std::allocator<T> {
     struct rebind {
         using other = UninitialisedAllocator<U>;
     };
+    T* allocate(std::size_t count) {
+        T* block = std::allocator<T>::allocate(count);
+        os::preferLargePages(block, count * sizeof(T));
+        return block;
+    }
     template <typename U>
     void construct(U*) {}
     template <typename U, typename From>

@@ -104,11 +104,11 @@ void chooseMissingColors(Style& style, int ordinal) {
     const Hue& hue = kHues[unsigned(ordinal) % kHues.size()];
     fillIn(style.area.color, hue.fill);
     const bool outlineOnly = style.area.pattern == FillPattern::Clear;
-    fillIn(style.area.outlineColor, outlineOnly ? QColor(hue.strong) : style.area.color.darker(160).toRgb());
+    fillIn(style.area.outlineColor, outlineOnly ? QColor(hue.strong) : QColor(style.area.color.darker(160).rgb()));
     fillIn(style.line.color, hue.strong);
     fillIn(style.line.outlineColor, Qt::white);
     fillIn(style.marker.color, hue.strong);
-    fillIn(style.marker.outlineColor, style.marker.color.darker(180).toRgb());
+    fillIn(style.marker.outlineColor, style.marker.color.darker(180).rgb());
     fillIn(style.label.color, LabelParams{}.color);
 }
 

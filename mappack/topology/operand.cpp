@@ -27,7 +27,7 @@ Overlap overlapWithFrame(const PreparedPolygon& frame, const Operand& shape, Sha
     if (side == Side::Outside) return {};
     if (side == Side::Inside && hasInterior(geometry))
         return dimensionOf(geometry.type) == dimensionOf(wanted) ? Overlap{geometry} : Overlap();
-    return {{}, cut(geos::repaired(geos::convert(geometry)), frame.near(shape.extent()), wanted)};
+    return {{}, cut(shape.valid(), frame.near(shape.extent()), wanted)};
 }
 
 }  // namespace
@@ -37,12 +37,18 @@ const PreparedPolygon& Operand::prepared() const {
     return *prepared_;
 }
 
+geos::Handle Operand::valid() const {
+    geos::Handle copy = geos::convert(geometry_);
+    if (!knownValid_) knownValid_ = geos::isValid(copy);
+    return knownValid_ ? std::move(copy) : geos::repaired(std::move(copy));
+}
+
 Overlap overlapOf(const Operand& a, const Operand& b, ShapeType wanted) {
     if (!a.extent().intersects(b.extent())) return {};
     if (wanted == ShapeType::Unknown) wanted = std::min(a.geometry().type, b.geometry().type);
     if (shouldFrame(b, a)) return overlapWithFrame(b.prepared(), a, wanted);
     if (shouldFrame(a, b)) return overlapWithFrame(a.prepared(), b, wanted);
-    return {{}, cut(geos::repaired(geos::convert(a.geometry())), geos::repaired(geos::convert(b.geometry())), wanted)};
+    return {{}, cut(a.valid(), b.valid(), wanted)};
 }
 
 }  // namespace mappack

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
-#include "mappack/model/geometry.h"
+#include "mappack/topology/geos.h"
 
 namespace mappack {
 
@@ -20,10 +21,13 @@ public:
     const Extent& extent() const { return extent_; }
     /// Only for a polygon.
     const PreparedPolygon& prepared() const;
+    /// A valid copy for GEOS.
+    geos::Handle valid() const;
 
 private:
     GeometryView geometry_;
     Extent extent_;
+    mutable std::atomic<bool> knownValid_ = false;
     mutable std::once_flag once_;
     mutable std::shared_ptr<const PreparedPolygon> prepared_;
 };
