@@ -155,6 +155,7 @@ void TVkDataSet::SyncBuffers() {
     CheckArea("SyncBuffers");
     SaveActiveBuffer();
     AreaToBuffer(ActiveBuffer());
+    GetCalcFields(ActiveBuffer());
     FShowsArea = true;
 }
 

@@ -119,7 +119,8 @@ protected:
         const Texts keys = visibleKeys();
         const Texts rows = shown(link);
         ASSERT_EQ(rows.size(), std::min<std::size_t>(keys.size(), static_cast<std::size_t>(link.BufferCount())));
-        if (keys.empty()) return ASSERT_TRUE(table.Bof() && table.Eof());
+        ASSERT_EQ(table.Bof() && table.Eof(), keys.empty());
+        if (keys.empty()) return;
         ASSERT_FALSE(std::ranges::search(keys, rows).empty());
         ASSERT_EQ(activeEntry().key, first(table));
     }

@@ -110,7 +110,7 @@ TEST_F(Commands, ChangeTheActiveRecord) {
 TEST_F(Commands, PackAndZapNeedTheTableAlone) {
     openPeople();
     table.IndexOnOne("NAME", "order");
-    table.SetFilterTo("NAME <> 'Al'");
+    table.SetFilterTo("TRIM(NAME) <> 'Al'");
     table.Go(3);
     table.Delete();
     openOther();
