@@ -26,6 +26,8 @@ void logIn(const TDbfArea& area, std::optional<IndexSemaphore>& semaphore) {
     // A table that is exclusive only while it is packed or indexed will be shared again with this index open.
     const bool shared = !area.ExclusiveUse || area.ReopenedExclusive;
     if (semaphore || !shared || !workAreas.NetworkMode) return;
+    if (SelectedArea() == scratchArea)
+        throw Failure(errInternal, "Work area [" + std::to_string(scratchArea) + "] out of range. [HandleSemafore]");
     IndexSemaphore joined(SemaphoreFileName(area.FileName));
     joined.perform(SemaphoreAction::LogIn);
     semaphore = std::move(joined);

@@ -15,7 +15,7 @@ struct IndexState {
     int progressStepCount = 0;
 
     /// Bytes in which a build sorts; beyond them it uses a temporary file.
-    std::size_t sortMemory = std::size_t{96} << 20;
+    std::size_t sortMemory = std::size_t{112} << 20;
 
     /// How long a writer waits for the readers to leave, and how often anyone tries for a lock, 10 ms apart.
     std::chrono::seconds writerWaitLimit{100};

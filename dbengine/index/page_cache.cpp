@@ -1,6 +1,7 @@
 #include "dbengine/index/page_cache.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/os/memory.h"
 
@@ -43,10 +44,10 @@ void PageCache::clear() {
 }
 
 void PageCache::provide(std::size_t end) {
-    if (holders_.size() < end) holders_.resize(end);
-    if (pages_) return;
-    pages_ = std::make_unique_for_overwrite<Page[]>(places);
-    os::preferLargePages(pages_.get(), places * pageSize);
+    if (end <= holders_.size()) return;
+    holders_.assign(std::bit_ceil(end), Holder{});
+    pages_ = std::make_unique_for_overwrite<Page[]>(holders_.size());
+    os::preferLargePages(pages_.get(), holders_.size() * pageSize);
 }
 
 }  // namespace dbengine

@@ -36,7 +36,7 @@ private:
     };
 
     static std::size_t placeOf(Block block) { return block / blocksPerPage % places; }
-    /// Makes sure that the places below `end` exist.
+    /// Makes sure that the places below `end` exist. Growing empties the cache.
     void provide(std::size_t end);
 
     std::vector<Holder> holders_;

@@ -40,10 +40,14 @@ bool TreeCursor::seek(std::string_view key) {
 }
 
 bool TreeCursor::seekAmongEqual(std::string_view key, std::uint32_t wanted) {
-    while (hasKey(key)) {
+    // A run of equal keys can be most of the table, so only one key of each leaf is compared.
+    do {
+        const NodeView leaf = tree_.GetNode(path_.back().block);
+        std::size_t& entry = path_.back().entry;
+        while (entry + 1 < leaf.count() && leaf.number(entry) != wanted) ++entry;
+        if (!hasKey(key)) return false;
         if (record() == wanted) return true;
-        if (!next()) break;
-    }
+    } while (next());
     return false;
 }
 
@@ -98,8 +102,8 @@ bool TreeCursor::enterNeighbourLeaf(Direction heading) {
     const auto hasSibling = [&](const Step& step) {
         return heading == Direction::Back ? step.entry > 0 : step.entry < tree_.GetNode(step.block).count();
     };
-    // Other programs leave emptied leaves in their trees, and only such may follow.
-    std::vector<Step> start;
+    // Other programs leave emptied leaves in their trees; when only such follow, the cursor returns to its start.
+    start_ = path_;
     for (;;) {
         std::size_t depth = path_.size() - 1;
         while (depth > 0 && !hasSibling(path_[depth - 1])) --depth;
@@ -107,14 +111,13 @@ bool TreeCursor::enterNeighbourLeaf(Direction heading) {
 
         leavesPassed_ += static_cast<int>(heading);
         if (std::abs(leavesPassed_) > tree_.file().endBlock()) tree_.failDamaged("Endless chain of nodes");
-        if (start.empty()) start = path_;
         path_.resize(depth);
         Step& fork = path_.back();
         fork.entry = heading == Direction::Back ? fork.entry - 1 : fork.entry + 1;
         descendToEdge(tree_.GetNode(fork.block).number(fork.entry), heading);
         if (leafCount() > 0) return true;
     }
-    if (!start.empty()) path_ = start;
+    path_ = start_;
     return false;
 }
 

@@ -17,6 +17,9 @@ public:
         std::size_t entry;
     };
 
+    /// From the root to a leaf.
+    using TNodePath = std::vector<Step>;
+
     explicit TreeCursor(const TagTree& tree) : tree_(tree) {}
 
     // Each of these returns whether there is such an entry. Where there is no neighbour, the cursor stays.
@@ -40,8 +43,7 @@ public:
     /// Whether the way down still leads to an entry of this record.
     bool isOn(std::uint32_t record) const;
 
-    /// From the root to the leaf.
-    const std::vector<Step>& path() const { return path_; }
+    const TNodePath& path() const { return path_; }
 
 private:
     enum class Direction { Back = -1, Forward = 1 };
@@ -54,7 +56,9 @@ private:
     std::size_t leafCount() const;
 
     const TagTree& tree_;
-    std::vector<Step> path_;
+    TNodePath path_;
+    /// Where the step to another leaf began; a member only so that its memory is reused.
+    TNodePath start_;
     /// Leaves passed forward less those passed back. In a sound tree it cannot outgrow the file.
     std::int64_t leavesPassed_ = 0;
 };

@@ -124,7 +124,7 @@ protected:
         {{"LIVE", wideName, "AMOUNT > -400 .AND. .NOT. DELETED()"},
          byName,
          [](const Row& row) { return row.amount > -400 && !row.deleted; }},
-        {{"FLAG", "IIF(DELETED(), 'D', 'L') + SPACE(99)"},
+        {{"FLAG", "IIF(DELETED(), 'D', 'L') + SPACE(19)"},
          [](const Row& row) {
              return Key{!row.deleted, ""};
          }},

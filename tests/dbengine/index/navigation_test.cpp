@@ -166,6 +166,20 @@ TEST_F(IndexNavigation, ARecordWithoutAnEntryInAUniqueTagIsNoError) {
     EXPECT_EQ(walk(), (Records{2, 3, 1, 5, 6, 4}));
 }
 
+TEST_F(IndexedTable, RecordsReadInIndexOrderStayTrueThroughChanges) {
+    std::vector<std::string> names;
+    const auto nameFor = [](std::size_t seed) { return std::to_string(1000000000 + seed * 2654435761 % 1000000000); };
+    index({{"T", "NAME"}});
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 1700; ++i) append({names.emplace_back(nameFor(names.size()))});
+        for (std::size_t recNo = 1; recNo <= names.size(); recNo += 7) {
+            Go(static_cast<std::int32_t>(recNo));
+            replace({names[recNo - 1] = nameFor(recNo + 10000 * (round + 1))});
+        }
+        for (GoTop(); !dEOF(); Skip(1)) ASSERT_EQ(FieldToStr(1), names[RecNo() - 1]);
+    }
+}
+
 TEST_F(IndexNavigation, HooksDescribeTheTagsBySlot) {
     SetOrderToTag("AMOUNT");
     Go(1);
