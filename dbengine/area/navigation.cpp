@@ -289,6 +289,7 @@ std::int32_t countVisible() {
     TDbfArea* area = requireArea("countVisible");
     if (!area) return 0;
     const RelationPause pause(*area);
+    const IndexLock lock(IndexHooks.IndexReadLock);
     const ReadAhead readAhead(*area);
     std::int32_t count = 0;
     for (SetToBegin(); !failed() && !dEOF(); Skip(1)) ++count;

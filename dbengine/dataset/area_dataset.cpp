@@ -82,18 +82,23 @@ std::string TVkDataSet::GetErrorText(int code) {
 
 int TVkDataSet::VkiOpen() {
     if (FDbfFileName.empty()) return vkiNoFileName;
-    clearError();
-    Select(0);
-    if (failed()) return errorState.DbfError;
-    FArea = SelectedArea();
-    workAreas.ansiTables = TableLanguage == tlAnsi;
-    if (!UseDbf(FDbfFileName)) return failed() ? errorState.DbfError : vkiOpenFailed;
-    FDbfFieldProps.emplace(CheckArea("VkiOpen").UserRec);
-    SetIgnoreDel(FHideDeletedRecs);
-    return errorState.DbfError;
+    if (OpenArea()) return vkiOk;
+    return failed() ? errorState.DbfError : vkiOpenFailed;
 }
 
-void TVkDataSet::VkiClose() {
+bool TVkDataSet::OpenArea() {
+    clearError();
+    Select(0);
+    if (failed()) return false;
+    FArea = SelectedArea();
+    workAreas.ansiTables = TableLanguage == tlAnsi;
+    if (!UseDbf(FDbfFileName)) return false;
+    FDbfFieldProps.emplace(CheckArea("VkiOpen").UserRec);
+    SetIgnoreDel(FHideDeletedRecs);
+    return !failed();
+}
+
+void TVkDataSet::CloseArea() {
     if (FArea == 0) return;
     FreeNewMemos();
     ClearCallbacks();
@@ -109,12 +114,12 @@ std::vector<TFieldDef> TVkDataSet::InternalInitFieldDefs() {
     return definitions;
 }
 
-std::unique_ptr<TField> TVkDataSet::CreateField(const TFieldDef& definition, int fieldNo) {
+std::unique_ptr<TField> TVkDataSet::GetFieldClass(const TFieldDef& definition, int fieldNo) {
     switch (definition.type) {
         case ftInteger: return std::make_unique<TVkIntegerField>(*this, definition, fieldNo);
         case ftFloat: return std::make_unique<TVkFloatField>(*this, definition, fieldNo);
         case ftDate: return std::make_unique<TVkDateField>(*this, definition, fieldNo);
-        default: return TVkPrimDataset::CreateField(definition, fieldNo);
+        default: return TVkPrimDataset::GetFieldClass(definition, fieldNo);
     }
 }
 

@@ -110,13 +110,13 @@ protected:
 
     std::string GetErrorText(int code) override;
     bool NoRecords() const override { return IsEmpty() && !FShowsArea; }
-    std::unique_ptr<dataset::TField> CreateField(const dataset::TFieldDef& definition, int fieldNo) override;
+    std::unique_ptr<dataset::TField> GetFieldClass(const dataset::TFieldDef& definition, int fieldNo) override;
     void InternalFirst() override;
     void InternalLast() override;
     void InternalCancel() override;
 
     int VkiOpen() override;
-    void VkiClose() override;
+    void VkiClose() override { CloseArea(); }
     std::vector<dataset::TFieldDef> InternalInitFieldDefs() override;
     int VkiGetAccessMode() override { return 2; }
     std::size_t VkiGetRecordSize() override { return FieldProps().UserRecord().view().size(); }
@@ -148,6 +148,8 @@ private:
     /// Where the cursor is when it is not on a record. The area then stays on the record next to that end.
     enum class Crack { None, Bof, Eof };
 
+    bool OpenArea();
+    void CloseArea();
     [[noreturn]] void ReportNotOpen(std::string_view routine) const;
     const TDTField* FindDbfField(const dataset::TField* field) const;
     int DeliverRecord(dataset::TRecordBuffer* buffer);

@@ -78,13 +78,13 @@ void TDataSet::NoteFilter(bool filtered, std::string text) {
     filter_ = std::move(text);
 }
 
-std::unique_ptr<TField> TDataSet::CreateField(const TFieldDef& definition, int fieldNo) {
+std::unique_ptr<TField> TDataSet::GetFieldClass(const TFieldDef& definition, int fieldNo) {
     return makeField(*this, definition, fieldNo);
 }
 
 void TDataSet::CreateFields(const std::vector<TFieldDef>& definitions) {
     for (const TFieldDef& definition : definitions) {
-        dataFields_.push_back(CreateField(definition, static_cast<int>(dataFields_.size()) + 1));
+        dataFields_.push_back(GetFieldClass(definition, static_cast<int>(dataFields_.size()) + 1));
         dataFields_.back()->CheckTypeSize(definition.size);
         fields_.push_back(dataFields_.back().get());
     }
@@ -93,7 +93,7 @@ void TDataSet::CreateFields(const std::vector<TFieldDef>& definitions) {
 
 TField& TDataSet::AddCalculatedField(const TFieldDef& definition) {
     if (Active()) throw EDatabaseError("Cannot perform this operation on an open dataset");
-    return *calculatedFields_.emplace_back(CreateField(definition, 0));
+    return *calculatedFields_.emplace_back(GetFieldClass(definition, 0));
 }
 
 TField* TDataSet::FindField(std::string_view name) const {

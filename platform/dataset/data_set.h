@@ -163,7 +163,8 @@ protected:
     virtual bool InternalDelete() = 0;
     virtual void InternalRefresh() = 0;
     virtual bool GetCanModify() const = 0;
-    virtual std::unique_ptr<TField> CreateField(const TFieldDef& definition, int fieldNo);
+    /// A new field of the class that serves this definition.
+    virtual std::unique_ptr<TField> GetFieldClass(const TFieldDef& definition, int fieldNo);
     virtual void DoAfterScroll();
     virtual void DoAfterCancel();
     void DoBeforeScroll();
@@ -183,7 +184,7 @@ protected:
     std::vector<Value> FieldValues(TRecordBuffer& buffer, std::string_view names);
 
     /// Puts the cursor on the active record.
-    void UpdateCursorPos() { SetToRecord(window_.activeIndex()); }
+    void UpdateCursorPos() { InternalSetToRecord(window_.activeIndex()); }
     /// Fills the window anew around the cursor.
     void Resync(TResyncMode mode = {});
     /// Ends a pending edit without storing it, and leaves the cursor and the window alone. `Resync` must follow.
@@ -210,7 +211,7 @@ private:
     void Shut();
     void CheckCanModify() const;
     void UpdateBufferCount();
-    void SetToRecord(int index);
+    void InternalSetToRecord(int index);
     bool ReadNext();
     bool ReadPrior();
     void FillWindow();

@@ -130,20 +130,20 @@ void TDataSet::ClearWindow() {
 
 // With an empty window these two go on from wherever the cursor is.
 bool TDataSet::ReadNext() {
-    SetToRecord(window_.size() - 1);
+    InternalSetToRecord(window_.size() - 1);
     if (GetRecord(window_.spare(), gmNext, true) != grOK) return false;
     window_.pushBack();
     return true;
 }
 
 bool TDataSet::ReadPrior() {
-    SetToRecord(0);
+    InternalSetToRecord(0);
     if (GetRecord(window_.spare(), gmPrior, true) != grOK) return false;
     window_.pushFront();
     return true;
 }
 
-void TDataSet::SetToRecord(int index) {
+void TDataSet::InternalSetToRecord(int index) {
     if (IsEmpty()) return;
     const TRecordBuffer& buffer = window_.at(index);
     buffer.flag == bfEOF ? InternalLast() : InternalGotoBookmark(*buffer.bookmark);
