@@ -51,7 +51,8 @@ Pieces cutEach(const ShapeSet& input, const Progress& progress, const Cut& cut) 
 Overlap intersectPair(const Operand& a, const Operand& b, ShapeType output) {
     const bool hasPoints = dimensionOf(a.geometry().type) == 0 || dimensionOf(b.geometry().type) == 0;
     if (output == ShapeType::Polygon || hasPoints) return overlapOf(a, b, output);
-    if (output == ShapeType::Arc) return {{}, intersection(boundary(a.geometry()), boundary(b.geometry()), output)};
+    if (output == ShapeType::Arc)
+        return {{}, intersection(boundary(a.geometry(), b.extent()), boundary(b.geometry(), a.extent()), output)};
     Geometry crossings(ShapeType::Point);
     crossings.addPart(crossingPoints(a.geometry(), b.geometry()));
     return {{}, std::move(crossings)};

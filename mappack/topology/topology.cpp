@@ -1,6 +1,7 @@
 #include "mappack/topology/topology.h"
 
 #include <cmath>
+#include <utility>
 
 #include "mappack/topology/geos.h"
 #include "mappack/topology/operand.h"
@@ -66,20 +67,21 @@ Geometry buffer(GeometryView geometry, double distance, int quarterCirclePoints)
     return geos::extract(area, ShapeType::Polygon);
 }
 
-Geometry boundary(GeometryView geometry) {
-    if (geometry.type != ShapeType::Polygon) return Geometry(geometry);
+Geometry boundary(GeometryView geometry, const std::optional<Extent>& near) {
     Geometry lines(ShapeType::Arc);
-    for (std::size_t i = 0; i < geometry.partCount(); ++i) {
-        std::vector<Point> ring(geometry.part(i).begin(), geometry.part(i).end());
-        if (!ring.empty() && ring.front() != ring.back()) ring.push_back(ring.front());
-        lines.addPart(ring);
-    }
+    std::vector<Point> run;
+    forEachSegment(geometry, [&](Point from, Point to) {
+        if (near && !near->intersects(Extent::between(from, to))) return;
+        if (run.empty() || run.back() != from) lines.addPart(std::exchange(run, {from}));
+        run.push_back(to);
+    });
+    lines.addPart(run);
     return lines;
 }
 
 std::vector<Point> crossingPoints(GeometryView a, GeometryView b) {
-    const geos::Handle common =
-        geos::own(GEOSIntersection_r(context(), validCopy(boundary(a)).get(), validCopy(boundary(b)).get()));
+    const geos::Handle common = geos::own(GEOSIntersection_r(context(), validCopy(boundary(a, b.extent())).get(),
+                                                             validCopy(boundary(b, a.extent())).get()));
     const Geometry vertices =
         geos::extract(geos::own(GEOSGeom_extractUniquePoints_r(context(), common.get())), ShapeType::Point);
     std::vector<Point> points(vertices.points().begin(), vertices.points().end());

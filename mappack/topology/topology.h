@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "mappack/model/geometry.h"
 
 // Operations on single geometries, which must share a coordinate system. Any thread may call them. An invalid input
@@ -17,8 +19,8 @@ Geometry unionOf(std::span<const GeometryView> geometries);
 /// With 0 of them a point becomes an axis-parallel square.
 Geometry buffer(GeometryView geometry, double distance, int quarterCirclePoints);
 
-/// The rings of a polygon as a line; any other geometry as it is.
-Geometry boundary(GeometryView geometry);
+/// The rings of a polygon, or the parts of a line, as a line. With `near`, only the segments that come into it.
+Geometry boundary(GeometryView geometry, const std::optional<Extent>& near = {});
 
 /// Where the lines or boundaries of the two cross or touch, ordered by x and then y. A stretch that they share gives
 /// its vertices.

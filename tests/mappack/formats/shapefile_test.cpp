@@ -66,6 +66,15 @@ TEST_F(Shapefile, WritesChosenShapesInAnotherSystem) {
                 AllOf(HasSubstr("Line String"), HasSubstr("Feature Count: 0"), HasSubstr("GEOID: String")));
 }
 
+TEST_F(Shapefile, NeedsNoFieldsAndTakesPointsWithMultipoints) {
+    TGIS_LayerVector bare;
+    bare.addShape(Geometry::point({1, 2}));
+    bare.addShape(Geometry::multiPoint(std::vector<Point>{{3, 4}, {5, 6}}));
+    writeShapefile(path, bare);
+    EXPECT_THAT(ogrinfo(shp), AllOf(HasSubstr("MULTIPOINT ((1 2))"), HasSubstr("MULTIPOINT ((3 4),(5 6))")));
+    EXPECT_EQ(TGIS_LayerSHP(path).shapeCount(), 2u);
+}
+
 TEST_F(Shapefile, RefusesWhatItCannotHoldAndWritesNothing) {
     EXPECT_THAT([&] { writeShapefile(path, *named(QString(128, u'ñ'))); },
                 FailsWith("\"NAME\" has a text of 256 bytes"));
