@@ -16,6 +16,7 @@ class QSplitter;
 
 namespace qrngis {
 
+class Session;
 class TfrmSplash;
 
 /// QRNGIS's main window: it lays out the workspace, creates every other window and connects them.
@@ -96,6 +97,7 @@ private:
     // account_wiring.cpp
     void addAccounts();
     void contactAccountServer();
+    Session* session_ = nullptr;
 
     os::Path programFile_;
     Settings settings_;

@@ -4,6 +4,7 @@
 #include "platform/secrets/protected_value.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text.h"
+#include "qrngis/settings/stored_password.h"
 
 namespace qrngis {
 namespace {
@@ -196,6 +197,22 @@ bool Settings::resetDefaults() {
     environment.SettingIniFileDirectory = 0;
     LoadOptionSettings();
     return true;
+}
+
+void Settings::LoadSavedLogin() {
+    const os::IniFile ini = read();
+    const QString stored = QString::fromStdString(ini.get("Settings", "loginpassword"));
+    environment.login_userid = QString::fromStdString(ini.get("Settings", "loginuserid"));
+    environment.login_password = stored.isEmpty() ? "" : DecodeStoredPassword(stored, deployment.cipherNumbers());
+}
+
+bool Settings::SaveLogin() {
+    return write([&](os::IniFile& ini) {
+        const QString& password = environment.login_password;
+        ini.set("Settings", "loginuserid", environment.login_userid.toStdString());
+        ini.set("Settings", "loginpassword",
+                password.isEmpty() ? "" : EncodeStoredPassword(password, deployment.cipherNumbers()).toStdString());
+    });
 }
 
 GeoSelectSettings Settings::LoadGeoSelectSettings() const {

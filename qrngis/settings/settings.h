@@ -62,6 +62,10 @@ public:
     /// Puts "reset.ini" in place of the settings file, and loads the options from it.
     bool resetDefaults();
 
+    /// Between the file and `environment`.
+    void LoadSavedLogin();
+    bool SaveLogin();
+
     GeoSelectSettings LoadGeoSelectSettings() const;
     bool SaveGeoSelectSettings(const GeoSelectSettings& geoSelect);
 

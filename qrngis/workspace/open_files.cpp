@@ -32,8 +32,7 @@ QString ReadLayerFileStorage(const os::Path& file) { return upperValue(file, "St
 bool isKnownConnection(const os::Path& file) {
     const QString dialect = ReadLayerFileDialect(file), storage = ReadLayerFileStorage(file);
     if (dialect == "SQLITE") return storage == "NATIVE" || storage == "PIXELSTORE2";
-    return dialect == "FILEGDB" ||
-           (storage == "NATIVE" && QStringList{"MSJET", "MSSQL", "ORACLE", "POSTGRESQL"}.contains(dialect));
+    return dialect == "FILEGDB" || (storage == "NATIVE" && QStringList{"MSJET", "MSSQL", "ORACLE"}.contains(dialect));
 }
 
 /// The name comes from inside the database, so it is never trusted as a path.

@@ -4,8 +4,8 @@
 #include "mappack/formats/sql_layer.h"
 #include "mappack/model/planar.h"
 #include "platform/sql/connection.h"
-#include "tests/mappack/formats/postgres_server.h"
 #include "tests/mappack/formats/vector_samples.h"
+#include "tests/support/qt/postgres_server.h"
 
 namespace mappack {
 namespace {

@@ -1,0 +1,165 @@
+#include "qrngis/account/account_server.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+#include "platform/os/replace.h"
+#include "platform/ui/text.h"
+
+namespace qrngis {
+namespace {
+
+void createDatabase(const os::Path& file) {
+    QFile schema(":/qrngis/account/resources/accounts.sql");
+    schema.open(QIODevice::ReadOnly);
+    const QStringList statements = QString(schema.readAll()).trimmed().split(';', Qt::SkipEmptyParts);
+    const auto write = [&](const os::Path& staged) {
+        const auto database = sql::Connection::toSqlite(staged, sql::OpenMode::Create);
+        database.transaction([&] {
+            for (const QString& statement : statements) database.run(statement);
+        });
+    };
+    os::replaceFileWith(file, write, os::Readers::OwnerOnly);
+}
+
+/// The numbers in a `timeText`, which compare as the times do.
+std::vector<int> numbersOf(const QString& time) {
+    std::vector<int> numbers;
+    for (const QString& number : time.split(QRegularExpression("\\D+"), Qt::SkipEmptyParts))
+        numbers.push_back(number.toInt());
+    return numbers;
+}
+
+}  // namespace
+
+QVariant Rows::at(int row, const QString& column) const {
+    for (int i = 0; i < columns.size() && row >= 0 && row < std::ssize(values); ++i)
+        if (columns[i].compare(column, Qt::CaseInsensitive) == 0) return values[size_t(row)][i];
+    return {};
+}
+
+QString timeText(const QDateTime& time) {
+    const auto separator = [](const QString& format, const char* pattern, const char* usual) {
+        const QString found = QRegularExpression(pattern).match(format).captured();
+        return found.isEmpty() ? usual : found;
+    };
+    const QString date = separator(QLocale().dateFormat(QLocale::ShortFormat), "[-./]", "/");
+    const QString clock = separator(QLocale().timeFormat(QLocale::ShortFormat), "[.:]", ":");
+    return time.toString(QString("yyyy%1M%1d hh%2mm%2ss").arg(date, clock));
+}
+
+bool AccountServer::ConnectAccountServer() {
+    connection_.reset();
+    try {
+        if (address_.dialect == sql::Dialect::SQLite) {
+            const os::Path file = ui::toPath(address_.catalog);
+            if (!os::findFile(file)) createDatabase(file);
+            connection_ = sql::Connection::toSqlite(file, sql::OpenMode::ReadWrite);
+        } else if (!address_.host.isEmpty()) {
+            connection_ = sql::Connection::toServer(address_);
+        }
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return connection_.has_value();
+}
+
+const sql::Connection& AccountServer::connection() const {
+    if (!connection_) throw sql::Error("There is no connection to the account server.");
+    return *connection_;
+}
+
+Rows AccountServer::read(const QString& query, const QVariantList& values) const {
+    QSqlQuery result = connection().run(query, values);
+    Rows rows;
+    const QSqlRecord record = result.record();
+    for (int i = 0; i < record.count(); ++i) rows.columns << record.fieldName(i);
+    while (connection().next(result)) {
+        QVariantList& row = rows.values.emplace_back();
+        for (int i = 0; i < record.count(); ++i) row << result.value(i);
+    }
+    return rows;
+}
+
+std::optional<User> AccountServer::MatchUserRow(const QString& id, const QString& password) const {
+    if (id.isEmpty() || password.isEmpty()) return std::nullopt;
+    const Rows rows = read(
+        "SELECT userid, email, password, username, code, userlevel FROM t_user WHERE (userid = ? OR email = ?) AND "
+        "password = ? ORDER BY ID",
+        {id, id, password});
+    // The server's collation may ignore case and trailing blanks.
+    for (int row = 0; row < std::ssize(rows.values); ++row) {
+        const auto text = [&](const char* column) { return rows.at(row, column).toString(); };
+        if ((text("userid") == id || text("email") == id) && text("password") == password)
+            return User{text("username"), text("code"), rows.at(row, "userlevel").toInt()};
+    }
+    return std::nullopt;
+}
+
+Rows AccountServer::projects(const QString& userCode) const {
+    return read(
+        "SELECT code, usercode, projectname FROM t_project WHERE usercode = ? AND desktop = 1 ORDER BY sortkey, code",
+        {userCode});
+}
+
+std::optional<QByteArray> AccountServer::download(const QString& fileName) const {
+    const Rows uploads = read("SELECT DATERECORD, FILEBIN FROM t_userfile WHERE FILENAME = ?", {fileName});
+    QVariant content;
+    std::vector<int> newest;
+    for (const QVariantList& upload : uploads.values) {
+        if (numbersOf(upload[0].toString()) < newest) continue;
+        newest = numbersOf(upload[0].toString());
+        content = upload[1];
+    }
+    return content.isNull() ? std::nullopt : std::optional(content.toByteArray());
+}
+
+bool AccountServer::upload(const os::Path& file) const {
+    if (!os::findFile(file)) return false;
+    connection().run(
+        "INSERT INTO t_userfile (FILENAME, DATERECORD, TIMESTAMP, FILEBIN) VALUES (?, ?, ?, ?)",
+        {ui::toText(file.filename()), timeText(QDateTime::currentDateTime()),
+         timeText(QFileInfo(ui::toText(file)).lastModified()), QByteArray::fromStdString(os::readFile(file))});
+    return true;
+}
+
+Rows AccountServer::accounts(const AccountListing& listing) const {
+    QString query = "SELECT " + accountColumns.join(", ") + " FROM t_user";
+    QVariantList values;
+    if (!listing.keyword.isEmpty()) {
+        const QString like = address_.dialect == sql::Dialect::PostgreSQL ? "ILIKE ? ESCAPE '!'" : "LIKE ? ESCAPE '!'";
+        query += QString(" WHERE code %1 OR username %1 OR email %1 OR memo %1").arg(like);
+        values.fill('%' + QString(listing.keyword).replace(QRegularExpression("([!%_[])"), "!\\1") + '%', 4);
+    }
+    if (sortFields.contains(listing.sortField))
+        query += QString(" ORDER BY %1 %2, id %2").arg(listing.sortField, listing.descending ? "DESC" : "ASC");
+    return read(query, values);
+}
+
+void AccountServer::updateAccount(const QVariant& id, const QMap<QString, QString>& changes) const {
+    static const QStringList textColumns{"code", "password", "username", "email", "memo"};
+    QStringList assignments;
+    QVariantList values;
+    for (const QString& column : accountColumns) {
+        if (!changes.contains(column)) continue;
+        const bool isNull = changes[column].isEmpty() && !textColumns.contains(column);
+        assignments << column + (isNull ? " = NULL" : " = ?");
+        if (!isNull) values << changes[column];
+    }
+    if (connection()
+            .run("UPDATE t_user SET " + assignments.join(", ") + " WHERE id = ?", values << id)
+            .numRowsAffected() == 0)
+        throw sql::Error("The account is no longer on the server.");
+}
+
+Rows AccountServer::rowsOfAccount(const QString& table, const QString& code, const QString& email) const {
+    if (!managementTables.contains(table)) return {};
+    const QString all = "SELECT * FROM " + table;
+    const QStringList columns = read(all + " WHERE 1 = 0").columns;
+    if (columns.contains("usercode", Qt::CaseInsensitive)) return read(all + " WHERE usercode = ?", {code});
+    return columns.contains("userid", Qt::CaseInsensitive) ? read(all + " WHERE userid = ?", {email}) : read(all);
+}
+
+}  // namespace qrngis

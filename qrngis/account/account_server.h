@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+#include "platform/sql/connection.h"
+
+namespace qrngis {
+
+struct User {
+    QString name;
+    QString code;
+    int level = 0;
+};
+
+/// The result of a query, read whole.
+struct Rows {
+    QStringList columns;
+    std::vector<QVariantList> values;
+
+    /// The value of that row in the column of that name, in any case; null when there is no such row or column.
+    QVariant at(int row, const QString& column) const;
+};
+
+struct AccountListing {
+    QString keyword;    ///< Part of the code, name, address or memo; empty for all accounts.
+    QString sortField;  ///< Anything but one of `AccountServer::sortFields` orders nothing.
+    bool descending = false;
+};
+
+/// The account database (docs/accounts.md). What a user typed reaches it as a parameter only, and every table and
+/// column name comes from a fixed list. Failures throw sql::Error.
+class AccountServer {
+public:
+    static inline const QStringList sortFields{"code", "username", "email", "userlevel"};
+    static inline const QStringList managementTables{"t_project", "t_loginHistory"};
+    static inline const QStringList accountColumns{"id",      "code",       "password",   "username",  "email",
+                                                   "updated", "signupdate", "expiretime", "userlevel", "memo"};
+
+    explicit AccountServer(const sql::Server& address) : address_(address) {}
+
+    /// Connects anew; false when that fails. A SQLite file is created, with empty tables, when there is none.
+    bool ConnectAccountServer();
+
+    /// The first account whose user id or address is exactly `id`, and whose password is exactly `password`.
+    std::optional<User> MatchUserRow(const QString& id, const QString& password) const;
+
+    /// The code, usercode and projectname of the user's projects.
+    Rows projects(const QString& userCode) const;
+    /// The content of the newest upload of that name.
+    std::optional<QByteArray> download(const QString& fileName) const;
+    /// False when there is no such file.
+    bool upload(const os::Path& file) const;
+
+    /// Has the `accountColumns`.
+    Rows accounts(const AccountListing& listing) const;
+    /// `changes` are texts by column; an empty number or date becomes null.
+    void updateAccount(const QVariant& id, const QMap<QString, QString>& changes) const;
+    /// The rows that belong to an account in one of the `managementTables`; none for any other table.
+    Rows rowsOfAccount(const QString& table, const QString& code, const QString& email) const;
+
+private:
+    const sql::Connection& connection() const;
+    Rows read(const QString& query, const QVariantList& values = {}) const;
+
+    sql::Server address_;
+    std::optional<sql::Connection> connection_;
+};
+
+/// As in "2026/3/7 09:05:00", with the separators of the user's locale.
+QString timeText(const QDateTime& time);
+
+}  // namespace qrngis

@@ -1,0 +1,279 @@
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "qrngis/account/account_server.h"
+#include "qrngis/settings/stored_password.h"
+#include "tests/qrngis/support/main_window_test.h"
+#include "tests/support/qt/postgres_server.h"
+
+namespace qrngis {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr const char* loginFailed = "Login failed. Please check userid and password.";
+constexpr const char* staffOnly = "This is for staff only. Please log in as a staff user.";
+constexpr const char* injection = "%' OR '1'='1'; DROP TABLE t_user; --";
+
+TEST(StoredPassword, PacksInItsOwnBitOrderAndComesBack) {
+    EXPECT_EQ(packSixBits("abc"), "hJ2Y");
+    EXPECT_EQ(packSixBits("ab"), "hJG");
+    EXPECT_EQ(packSixBits("a"), "hB");
+    const CipherNumbers numbers{0x1234, 0xFEDD, 0xABCD};
+    EXPECT_EQ(EncodeStoredPassword("ab", numbers),
+              packSixBits({std::array<char, 2>{0x61 ^ 0x12, 0x62 ^ 0x77}.data(), 2}));
+    for (const QString password : {"", "p", "pä€ÿ", "a longer one"})
+        EXPECT_EQ(DecodeStoredPassword(EncodeStoredPassword(password, numbers), numbers), password);
+}
+
+/// Every test runs on SQLite and, over ODBC, on PostgreSQL.
+class Accounts : public test::MainWindowTest, public testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        setIni("deployment.ini", "AccountServer", "Staff", "ann");
+        GetParam() == "SQLite" ? createFile() : startServer();
+        database->run(
+            "INSERT INTO t_user (id, userid, email, password, username, code, userlevel, memo) VALUES "
+            "(1, 'ann', 'ann@example.org', 'Secret', 'Ann', '00001', 9, '100% staff'), "
+            "(3, 'bob', 'bob@example.org', 'pw', 'Bob again', '00003', 1, ''), "
+            "(2, 'bob', 'bob@example.org', 'pw', 'Bob', '00002', 1, '')");
+        database->run(
+            "INSERT INTO t_project VALUES ('../../p', '00001', 'Second', 2, 0, 1), ('a', '00001', 'First', 1, 0, 1), "
+            "('w', '00001', 'Web only', 0, 1, 0), ('b', '00002', 'Bobs', 0, 0, 1)");
+        start();
+    }
+
+    void createFile() {
+        start();
+        database = sql::Connection::toSqlite(installation / "accounts.sqlite", sql::OpenMode::ReadWrite);
+        // A collation like a server's usual one.
+        database->run("DROP TABLE t_user");
+        database->run(QString(schema().section(';', 0, 0)).replace(" TEXT", " TEXT COLLATE NOCASE"));
+    }
+
+    void startServer() {
+        postgres.emplace();
+        for (const auto& [key, value] : std::map<std::string, std::string>{{"Provider", "PostgreSQL"},
+                                                                           {"Host", "127.0.0.1"},
+                                                                           {"Port", std::to_string(postgres->port())},
+                                                                           {"Catalog", "postgres"},
+                                                                           {"User", "tester"},
+                                                                           {"Password", "p};Port=1"}})
+            setIni("deployment.ini", "AccountServer", key.c_str(), value);
+        database = sql::Connection::toServer(Deployment::load(installation.path()).accountServer, 30);
+        database->run(schema().replace("BLOB", "BYTEA"));
+    }
+
+    static QString schema() {
+        return os::readFile(test::sourceFolder() / "qrngis/account/resources/accounts.sql").c_str();
+    }
+
+    void useLogin(const QString& id, const QString& password, const char* button = "bbtnLogin") {
+        dialogs.visitors = {[&](QDialog& login) {
+            test::enter(login, "editUsername", id);
+            test::enter(login, "maskeditPassword", password);
+            if (button) test::click(login, button);
+        }};
+        choose("menuItemLogin");
+    }
+
+    QWidget& manageAsStaff() {
+        useLogin("ann", "Secret");
+        dialogs.takeMessages();
+        choose("menuItemAccountManagement");
+        QApplication::processEvents();
+        return form("TfrmAccountManagement");
+    }
+
+    static QStringList column(const QWidget& window, const char* grid, int number) {
+        QApplication::processEvents();
+        const QAbstractItemModel& model = *test::find<QTableView>(window, grid).model();
+        QStringList cells;
+        for (int row = 0; row < model.rowCount(); ++row) cells << model.index(row, number).data().toString();
+        return cells;
+    }
+
+    QVariant stored(const QString& query) {
+        QSqlQuery result = database->run(query);
+        return database->next(result) ? result.value(0) : QVariant();
+    }
+
+    std::optional<test::PostgresServer> postgres;
+    std::optional<sql::Connection> database;
+};
+
+INSTANTIATE_TEST_SUITE_P(On, Accounts, testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(Accounts, OnlyTheExactIdAndPasswordSignIn) {
+    for (const auto& [id, password] :
+         {std::pair("ann", "secret"), {"ANN", "Secret"}, {"ann", "Secret "}, {injection, injection}}) {
+        useLogin(id, password);
+        EXPECT_THAT(dialogs.takeMessages(), ElementsAre(loginFailed)) << id;
+    }
+    start();
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre(loginFailed));
+
+    useLogin("bob@example.org", "pw");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("Hello! Bob!\rSuccessfully logged in (1)."));
+    EXPECT_NE(os::IniFile::load(installation / "qrngis.ini").get("Settings", "loginpassword"), "pw");
+    start();
+    EXPECT_TRUE(status(StatusPanel::Count).startsWith("Bob (level:1) login:20"));
+    choose("menuItemOpenServerProject");
+    EXPECT_THAT(column(form("TfrmProjectManager"), "DBGrid1", 2), ElementsAre("Bobs"));
+
+    useLogin("bob", "pw", "bbtnEvaluate");
+    start();
+    EXPECT_EQ(status(StatusPanel::Count), "");
+    EXPECT_THAT(dialogs.messages, ElementsAre("restart application to enable"));
+}
+
+TEST_P(Accounts, StaffRightsNeedASignInThatStillHolds) {
+    QWidget& projects = form("TfrmProjectManager");
+    const auto offered = [&] {
+        projects.close();
+        choose("menuItemOpenServerProject");
+        return int(test::find(projects, "bbtnUploadProjectFile").isVisible()) +
+               int(test::find<QAction>(*window, "menuItemAccountManagement").isVisible());
+    };
+    useLogin("ann", "wrong", nullptr);
+    EXPECT_EQ(offered(), 0);
+    for (const auto& [id, password, button] :
+         {std::tuple("ann", "wrong", "bbtnLogin"), {"bob", "pw", "bbtnLogin"}, {"ann", "Secret", "bbtnEvaluate"}}) {
+        QWidget& management = manageAsStaff();
+        EXPECT_EQ(offered(), 2);
+        useLogin(id, password, button);
+        EXPECT_EQ(offered(), 0);
+        EXPECT_FALSE(management.isVisible());
+    }
+
+    manageAsStaff();
+    database->run("UPDATE t_user SET password = 'changed'");
+    dialogs.choices = {{test::sample("qrngis_base.gis")}};
+    test::click(projects, "bbtnUploadProjectFile");
+    EXPECT_THAT(dialogs.messages, ElementsAre(staffOnly));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM t_userfile").toInt(), 0);
+}
+
+TEST_P(Accounts, TheNewestUploadComesBackAndLeavesNoFile) {
+    useLogin("ann", "Secret");
+    start();
+    const std::string content = "[Project]\r\nVersion=1\r\n;" + std::string("\0\xFF\\'", 4) + std::string(70000, 'x') +
+                                "\n[Layer 1]\nPath=" + test::sample("states.shp").string();
+    os::writeFile(folder / "Desktop_a.ttkgp", content);
+    choose("menuItemOpenServerProject");
+    QWidget& projects = form("TfrmProjectManager");
+    EXPECT_THAT(column(projects, "DBGrid1", 2), ElementsAre("First", "Second"));
+    dialogs.takeMessages();
+    test::click(projects, "bbtnSelect");
+    dialogs.choices = {{folder / "none.gis"}, {folder / "Desktop_a.ttkgp"}};
+    for (int twice = 0; twice < 2; ++twice) test::click(projects, "bbtnUploadProjectFile");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("failed download project file.",
+                                                    "upload error\r" + QString((folder / "none.gis").c_str()), "OK"));
+    for (const char* name : {"Desktop_a.ttkgp", "Desktop_../../p.ttkgp"})
+        database->run("INSERT INTO t_userfile VALUES (?, '2001/9/9 09:00:00', '', ?)", {name, QByteArray("damaged")});
+
+    AccountServer server(workspace().settings().deployment.accountServer);
+    ASSERT_TRUE(server.ConnectAccountServer());
+    EXPECT_TRUE(server.download("Desktop_a.ttkgp").value().toStdString() == content);
+    test::click(projects, "bbtnSelect");
+    EXPECT_THAT(layerNames(), ElementsAre("states"));
+    EXPECT_EQ(status(), "First on server.");
+
+    choose("menuItemOpenServerProject");
+    test::find<QTableView>(projects, "DBGrid1").selectRow(1);
+    test::click(projects, "bbtnSelect");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].contains("Documents/qrngis/Desktop_.._.._p.ttkgp"));
+    EXPECT_THAT(test::snapshot(os::homeFolder() / "Documents"), IsEmpty());
+}
+
+TEST_P(Accounts, StaffSearchSortAndLookIntoTables) {
+    QWidget& management = manageAsStaff();
+    test::enter(management, "cmbSortAD", "descending");
+    test::enter(management, "cmbSortField", "userlevel");
+    EXPECT_THAT(column(management, "DBGrid1", 0), ElementsAre("1", "3", "2"));
+    EXPECT_THAT(column(management, "DBGrid1", 2), testing::Each("********"));
+    test::enter(management, "cmbManagementTable", "t_project");
+    EXPECT_EQ(column(management, "DBGrid2", 0).size(), 3);
+
+    const std::pair<const char*, QStringList> searches[] = {
+        {injection, {}}, {"%", {"1"}}, {"_", {}}, {"BOB", {"3", "2"}}};
+    for (const auto& [keyword, ids] : searches) {
+        test::enter(management, "editKeyword", keyword);
+        EXPECT_EQ(column(management, "DBGrid1", 0), ids) << keyword;
+    }
+    database->run("INSERT INTO t_loginHistory (userid) VALUES ('bob@example.org'), ('ann@example.org')");
+    test::enter(management, "cmbManagementTable", "t_loginHistory");
+    EXPECT_THAT(column(management, "DBGrid2", 0), ElementsAre("bob@example.org"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_P(Accounts, AnEditReachesTheServerAndARefusedOneStays) {
+    QWidget& management = manageAsStaff();
+    test::enter(management, "cmbSortField", "code");
+    auto& grid = test::find<QTableView>(management, "DBGrid1");
+    const auto edit = [&](int row, int column, const QString& text) {
+        grid.selectRow(row);
+        QApplication::processEvents();
+        EXPECT_TRUE(grid.model()->setData(grid.model()->index(row, column), text));
+    };
+    edit(1, 9, injection);
+    edit(1, 7, "2030-01-02 03:04:05");
+    edit(2, 8, "high");
+    EXPECT_EQ(stored("SELECT memo FROM t_user WHERE id = 2").toString(), injection);
+
+    grid.selectRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    management.close();
+    EXPECT_TRUE(management.isVisible());
+    EXPECT_EQ(dialogs.takeMessages().size(), 2u);
+    EXPECT_THAT(column(management, "DBGrid1", 8), ElementsAre("9", "1", "high"));
+    QTest::keyClick(&management, Qt::Key_Escape);
+    EXPECT_THAT(column(management, "DBGrid1", 8), ElementsAre("9", "1", "1"));
+
+    edit(2, 8, "5");
+    management.close();
+    EXPECT_EQ(stored("SELECT userlevel FROM t_user WHERE id = 3").toInt(), 5);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_P(Accounts, AServerThatGoesAwayGivesAMessage) {
+    QWidget& management = manageAsStaff();
+    postgres
+        ? postgres.reset()
+        : os::File::open(installation / "accounts.sqlite", os::Access::ReadWrite).writeAt(0, std::string(200, 'x'));
+    test::enter(management, "cmbSortField", "email");
+    choose("menuItemOpenServerProject");
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    for (const QString& message : dialogs.takeMessages()) EXPECT_FALSE(message.contains("Port=1"));
+
+    os::desktop().isOnline = [] { return false; };
+    choose("menuItemOpenServerProject");
+    useLogin("ann", "Secret");
+    EXPECT_THAT(dialogs.messages, ElementsAre("Error 0014: no internet connection to QRNGIS server."));
+}
+
+TEST(AccountServer, GivesUpOnASilentServer) {
+    QTcpServer silent;
+    silent.listen(QHostAddress::LocalHost);
+    for (const sql::Dialect dialect : {sql::Dialect::PostgreSQL, sql::Dialect::SqlServer})
+        EXPECT_FALSE(AccountServer({dialect, "127.0.0.1", silent.serverPort(), "", "QRN", "user", "password"})
+                         .ConnectAccountServer());
+}
+
+using GroupEditor = test::MainWindowTest;
+
+TEST_F(GroupEditor, ReplacesTheGroups) {
+    start();
+    choose("menuItemGroupEditor");
+    test::enter(form("TfrmCreateGroup"), "Memo1", "Mine=states\n");
+    test::click(form("TfrmCreateGroup"), "bbtnStart");
+    EXPECT_THAT(map().hierarchy().toLines(), ElementsAre("Mine=states"));
+}
+
+}  // namespace
+}  // namespace qrngis
