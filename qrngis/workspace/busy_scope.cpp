@@ -1,6 +1,7 @@
 #include "qrngis/workspace/busy_scope.h"
 
 #include <QEvent>
+#include <QProgressBar>
 
 namespace qrngis {
 namespace {
@@ -36,6 +37,13 @@ BusyScope::~BusyScope() {
     if (lastReport_ > 0) progress()(0, 0);
     if (sinceStart_.elapsed() > repaintInterval) workspace_.keepAlive();  // for the clicks still in the queue
     --workspace_.busyScopes_;
+}
+
+mappack::Progress BusyScope::progress(QProgressBar& bar) const {
+    return [&bar, mainWindow = progress()](std::int64_t position, std::int64_t end) {
+        bar.setValue(end > 0 ? int(bar.maximum() * position / end) : 0);
+        return mainWindow(position, end);
+    };
 }
 
 bool BusyScope::report(qint64 position, qint64 end) {

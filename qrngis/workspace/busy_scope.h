@@ -6,6 +6,8 @@
 #include "platform/ui/application.h"
 #include "qrngis/workspace/workspace.h"
 
+class QProgressBar;
+
 namespace qrngis {
 
 /// Held by every command that may take long. While it lives the map keeps its last picture, and clicks, keys, drops
@@ -19,6 +21,8 @@ public:
 
     /// For the map pack's long calls: shows the percentage and the bar of the main window.
     mappack::Progress progress() const { return workspace_.viewer().progress(); }
+    /// The same, and it moves a window's own bar too, which is empty again when the call ends.
+    mappack::Progress progress(QProgressBar& bar) const;
     /// The same for a loop of our own, which may call it on every turn. True when it did repaint, some ten times a
     /// second: the moment to bring a window's own progress texts up to date.
     bool report(qint64 position, qint64 end);

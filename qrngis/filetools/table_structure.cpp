@@ -1,0 +1,83 @@
+#include "qrngis/filetools/table_structure.h"
+
+#include "mappack/formats/files.h"
+#include "mappack/formats/shapefile.h"
+#include "platform/os/replace.h"
+
+namespace qrngis {
+
+using namespace mappack;
+
+namespace {
+
+/// By `FieldType`.
+const QStringList typeNames = {"Character", "Numecric", "Float", "logical", "Date"};
+
+bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool isBlank(const FieldRow& row) { return row.number == FieldRow::added && row.name.isEmpty(); }
+
+}  // namespace
+
+std::optional<FieldType> fieldTypeNamed(const QString& name) {
+    const auto found = std::ranges::find_if(typeNames, [&](const QString& known) { return sameText(known, name); });
+    return found == typeNames.end() ? std::nullopt : std::optional(FieldType(found - typeNames.begin()));
+}
+
+TableStructure::TableStructure(const os::Path& given) {
+    const os::Path table = existingPath(toText(given));
+    if (!hasExtension(toText(table), {u".dbf"})) throw Error("The name of a table must end with \".dbf\".");
+    const os::Path shp = os::companion(table, ".shp");
+    os::recoverFileSet(table);
+    if (!os::findFile(shp)) placeholder_.emplace(table);
+    shapefile_ = toText(shp);
+
+    const TGIS_LayerSHP layer(shapefile_);
+    recordCount_ = std::uint32_t(layer.rowCount());
+    for (const Field& field : layer.fields())
+        tlDBFInfo.push_back(
+            {int(tlDBFInfo.size()) + 1, field.name, typeNames[int(field.type)], field.width, field.decimals});
+}
+
+std::optional<QString> TableStructure::refusalOf(const std::vector<FieldRow>& rows) const {
+    for (const FieldRow& row : rows) {
+        if (!row.name.isEmpty() && !fieldTypeNamed(row.type))
+            return QString("wrong field type of \"%1\" (\"%2\" ?)").arg(row.name, row.type) +
+                   "\r\r(You can set field type below)\r\rCharacter\rNumecric\rFloat\rLogical\rDate";
+        if (row.number != FieldRow::added && !sameText(row.type, original(row).type))
+            return QString("The type of the field \"%1\" can't be changed from %2.\rAdd a new field instead.")
+                .arg(original(row).name, original(row).type);
+    }
+    if (std::ranges::all_of(rows, isBlank) && !tlDBFInfo.empty()) return "A table needs at least one field.";
+    return std::nullopt;
+}
+
+bool TableStructure::isRedefined(const FieldRow& row) const {
+    if (row.number == FieldRow::added) return false;
+    const FieldRow& was = original(row);
+    return !sameText(row.name, was.name) || row.width != was.width || row.decimals != was.decimals;
+}
+
+bool TableStructure::save(const std::vector<FieldRow>& rows) const {
+    TGIS_LayerSHP layer(shapefile_);
+    // Names are given up before any is taken, so two fields can trade theirs and a new one can take a deleted one's.
+    for (const FieldRow& was : tlDBFInfo)
+        if (std::ranges::count(rows, was.number, &FieldRow::number) == 0) layer.deleteField(layer.fieldIndex(was.name));
+
+    std::vector<std::pair<int, const FieldRow*>> redefined;
+    for (const FieldRow& row : rows)
+        if (isRedefined(row)) redefined.emplace_back(layer.fieldIndex(original(row).name), &row);
+    for (const auto& [field, row] : redefined)
+        if (row->name != original(*row).name) layer.renameField(field, layer.uniqueFieldName("#"), 0, 0);
+    for (const auto& [field, row] : redefined) layer.renameField(field, row->name, row->width, row->decimals);
+
+    for (const FieldRow& row : rows)
+        if (row.number == FieldRow::added && !isBlank(row))
+            layer.addField({row.name, fieldTypeNamed(row.type).value(), row.width, row.decimals});
+
+    if (!layer.isModified()) return false;
+    layer.save();
+    return true;
+}
+
+}  // namespace qrngis

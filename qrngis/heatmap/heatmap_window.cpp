@@ -1,0 +1,124 @@
+#include "qrngis/heatmap/heatmap_window.h"
+
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/radio_group.h"
+#include "qrngis/heatmap/world_boundary.h"
+#include "qrngis/workspace/busy_scope.h"
+#include "qrngis/workspace/layer_lists.h"
+
+namespace qrngis {
+
+using namespace mappack;
+
+namespace {
+
+constexpr int gridZOrder = 1000;
+
+void keepRoomWhenHidden(QWidget& control) {
+    QSizePolicy policy = control.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control.setSizePolicy(policy);
+}
+
+}  // namespace
+
+TfrmCreateGrid::TfrmCreateGrid(Workspace& workspace)
+    : Form("TfrmCreateGrid", "Creaet Heatmap", &workspace.mainWindow()),
+      workspace_(workspace),
+      radiogrpSelectUserLayerType(ui::named<ui::RadioGroup>("radiogrpSelectUserLayerType", "select use layer type",
+                                                            QStringList{"only polygon", "polygon && point"})),
+      radiogrpMethod(ui::named<ui::RadioGroup>(
+          "radiogrpMethod", "method", QStringList{"IDW", "Kriging", "Splines", "HeatMap", "ConcentrationMap"}, 2)),
+      cmbSemivariance(ui::named<QComboBox>("cmbSemivariance")),
+      cmbPolygonLayerName(ui::named<QComboBox>("cmbPolygonLayerName")),
+      LabelPointLayer(ui::named<QLabel>("LabelPointLayer", "point layer")),
+      cmbPointLayerName(ui::named<QComboBox>("cmbPointLayerName")),
+      cmbTargetField(ui::named<QComboBox>("cmbTargetField")),
+      ProgressBar1(ui::named<QProgressBar>("ProgressBar1")) {
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+    cmbSemivariance->addItems({"Power Law", "Exponential", "Gaussian", "Spherical", "Circular", "Linear"});
+    cmbTargetField->setEditable(true);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setValue(0);
+    for (QWidget* control : std::initializer_list<QWidget*>{cmbSemivariance, LabelPointLayer, cmbPointLayerName})
+        keepRoomWhenHidden(*control);
+    for (ui::RadioGroup* group : {radiogrpSelectUserLayerType, radiogrpMethod})
+        ui::on(group, &ui::RadioGroup::chosen, this, &TfrmCreateGrid::RefreshGridCombos);
+    for (QComboBox* layers : {cmbPolygonLayerName, cmbPointLayerName})
+        ui::on(layers, &QComboBox::currentIndexChanged, this, &TfrmCreateGrid::RefreshGridCombos);
+
+    auto* choices = new QFormLayout;
+    choices->addRow(ui::named<QLabel>("Label1", "polygon layer"), cmbPolygonLayerName);
+    choices->addRow(LabelPointLayer, cmbPointLayerName);
+    choices->addRow(ui::named<QLabel>("Label3", "use field"),
+                    ui::row({{cmbTargetField, 1},
+                             ui::button("bbtnRefreshCmbUseField", "refresh", this, &TfrmCreateGrid::RefreshGridCombos)}));
+    setLayout(ui::column(
+        {ui::row({radiogrpSelectUserLayerType, {radiogrpMethod, 1}}), ui::row({ui::stretch, cmbSemivariance}), choices,
+         ui::stretch,
+         ui::row({{ProgressBar1, 1},
+                  ui::button("bbtnStart", "genarate grid", this, &TfrmCreateGrid::bbtnStartClick),
+                  ui::button("bbtnClearGrid", "clear grid", this, &TfrmCreateGrid::bbtnClearGridClick)})}));
+    resize(sizeHint().expandedTo({460, 259}));
+}
+
+void TfrmCreateGrid::FormShow() {
+    FillLayerCombo(*cmbPolygonLayerName, workspace_.map());
+    FillLayerCombo(*cmbPointLayerName, workspace_.map());
+    RefreshGridCombos();
+}
+
+bool TfrmCreateGrid::usesPointLayer() const { return radiogrpSelectUserLayerType->index() == 1; }
+
+QComboBox& TfrmCreateGrid::valueLayerCombo() const {
+    return usesPointLayer() ? *cmbPointLayerName : *cmbPolygonLayerName;
+}
+
+void TfrmCreateGrid::RefreshGridCombos() {
+    LabelPointLayer->setVisible(usesPointLayer());
+    cmbPointLayerName->setVisible(usesPointLayer());
+    cmbSemivariance->setVisible(GridMethod(radiogrpMethod->index()) == GridMethod::Kriging);
+    const QString field = cmbTargetField->currentText();
+    FillNewFieldNameCombo(*cmbTargetField, chosenLayer(valueLayerCombo(), workspace_.map()));
+    cmbTargetField->setCurrentIndex(cmbTargetField->findText(field));
+}
+
+GridRequest TfrmCreateGrid::readRequest() const {
+    const Options& options = workspace_.settings().options;
+    return {.method = GridMethod(radiogrpMethod->index()),
+            .field = cmbTargetField->currentText(),
+            .semivariance = Semivariance(cmbSemivariance->currentIndex()),
+            .colors = {ParseColorText(options.rampStartColor), ParseColorText(options.rampMiddleColor),
+                       ParseColorText(options.rampEndColor)}};
+}
+
+void TfrmCreateGrid::bbtnStartClick() {
+    MapDocument& map = workspace_.map();
+    const TGIS_LayerVector* polygons = chosenLayer(*cmbPolygonLayerName, map);
+    const TGIS_LayerVector* points = chosenLayer(valueLayerCombo(), map);
+    if (!polygons || !points) return ui::ShowMessage("select layer.");
+    const GridRequest request = readRequest();
+    checkField(*points, request);
+
+    const BusyScope busy(workspace_);
+    const Progress GridBusy = busy.progress(*ProgressBar1);
+    if (!usesPointLayer()) points = &CentroidsToPointLayer(map, *polygons, request.field, GridBusy);
+    showGrid(GenerateGrid(*polygons, *points, request, GridBusy));
+}
+
+void TfrmCreateGrid::showGrid(const std::shared_ptr<GridLayer>& grid) {
+    MapDocument& map = workspace_.map();
+    const TGIS_LayerVector& land = ensureWorldBoundary(map, workspace_.settings().programFolder());
+    grid->setCuttingPolygon(Geometry(land.geometry(1)), land.coordinateSystem());
+    map.remove(gridLayerName);
+    map.setZOrder(map.add(grid), gridZOrder);
+    const CoordinateTransform toMap(CoordinateSystem::fromEpsg(3857), map.coordinateSystem());
+    workspace_.viewer().setVisibleExtent(toMap(homeExtent));
+}
+
+void TfrmCreateGrid::bbtnClearGridClick() {
+    if (workspace_.map().remove(gridLayerName)) ui::ShowMessage("removed.");
+}
+
+}  // namespace qrngis
