@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gmock/gmock.h>
+
 #include "mappack/formats/files.h"
 #include "mappack/model/layer_vector.h"
 #include "tests/support/folders.h"

@@ -1,0 +1,150 @@
+#include <QDropEvent>
+#include <QMimeData>
+
+#include "platform/ui/status_bar.h"
+#include "qrngis/filetools/merge.h"
+#include "tests/qrngis/support/tool_test.h"
+
+namespace qrngis {
+namespace {
+
+using namespace mappack;
+using namespace testing;
+using mappack::Field;
+using mappack::Value;
+using test::fieldNames;
+using test::layerOf;
+using test::valuesOf;
+using enum FieldType;
+
+class FileTools : public test::ToolTest {
+protected:
+    /// A shapefile of one point.
+    QString write(const char* file, const std::vector<Field>& fields, const std::vector<Value>& values,
+                  const ShapefileOptions& options = {}) {
+        writeShapefile(pathOf(file), *layerOf("", fields, {{Geometry::point({-100, 40}), values}}, 4269), options);
+        return pathOf(file);
+    }
+
+    /// A table alone, whose last field is a memo.
+    void writeSites(const std::vector<std::vector<Value>>& rows) {
+        std::vector<test::Feature> features;
+        for (const auto& row : rows) features.push_back({{}, row});
+        const std::vector<Field> fields{
+            {"NAME", String}, {"SINCE", Date}, {"LAT", Float, 10, 7}, {"LON", String}, {"NOTES", String}};
+        writeShapefile(pathOf("sites.shp"), *layerOf("", fields, features));
+        for (const char* name : {"sites.shp", "sites.shx"}) os::removeFile(folder / name);
+        os::File::open(folder / "sites.dbf", os::Access::ReadWrite).writeAt(32 * 5 + 11, "M");
+    }
+};
+
+TEST_F(FileTools, ComputeAreaMeasuresInTheGivenSystem) {
+    const test::TemporaryFolder output;
+    writeShapefile(pathOf("plots.shp"), *layerOf("", {{"qrn_area", Number, 2}},
+                                                 {{Geometry::rectangle({0, 0, 2, 3}), {1}}, {{}, {1}}}, 4326));
+    openTool("menuItemComputeArea", "TfrmComputeArea");
+    const auto total = [&] { return test::find<QLineEdit>(*tool, "editComputeArea").text(); };
+    fillIn({{"editShapeFname", pathOf("plots.shp")}});
+    EXPECT_EQ(press("bbtnStart"), "Select output folder.");
+    fillIn({{"editOutDir", toText(output.path())}, {"editEPSG", "UTM"}});
+    EXPECT_EQ(press("bbtnStart"), "'UTM' is not a valid integer value");
+    fillIn({{"editEPSG", "32614"}});
+    EXPECT_EQ(press("bbtnStart"), "done.");
+    EXPECT_EQ(total(), "6.000");
+    EXPECT_THAT(ogrinfo(output / "plots.SHP"), AllOf(HasSubstr("qrn_area (Integer) = 6"), HasSubstr("UTM zone 14N")));
+    EXPECT_EQ(press("bbtnStart"), "there is already same shape file name.");
+
+    fillIn({{"editShapeFname", toText(test::sample("states.shp"))}, {"editEPSG", "4269"}});
+    EXPECT_EQ(press("bbtnStart"), "done.");
+    const TGIS_LayerSHP states(toText(output / "states.SHP"));
+    const Uid colorado = states.find({.condition = "NAME = 'Colorado'"}).at(0);
+    EXPECT_NEAR(states.value(colorado, "QRN_AREA").toDouble(), 269.6e9, 0.5e9);
+    EXPECT_NEAR(total().toDouble(), 9.35e12, 0.1e12);
+}
+
+TEST_F(FileTools, MergeLosesNoValueAndNoLetter) {
+    const QString japanese = write("a.shp", {{"NAME", String}, {"CODE", Number}, {"RATE", Number}, {"UID", Number}},
+                                   {"東京", 7, 1, 1}, {.codePage = 932});
+    os::removeFile(folder / "a.cpg");
+    const QString spanish = write("b.shp", {{"name", String}, {"CODE", String}, {"RATE", Float}, {"OWNER", String}},
+                                  {"Doña Ana", "x-1", 2.5, "me"}, {.system = CoordinateSystem::fromEpsg(3857)});
+
+    mergeShapefiles({{japanese, spanish}, pathOf("both.shp")});
+    const TGIS_LayerSHP both(pathOf("both.shp"));
+    EXPECT_THAT(fieldNames(both), ElementsAre("NAME", "CODE", "RATE", "OWNER"));
+    EXPECT_EQ(valuesOf(both, "CODE") + " " + valuesOf(both, "RATE") + " " + valuesOf(both, "OWNER"), "7|x-1 1|2.5 |me");
+    EXPECT_THAT(ogrinfo(folder / "both.shp"), AllOf(HasSubstr("= 東京"), HasSubstr("= Doña Ana"),
+                                                    HasSubstr("(-100.000000, 40.000000) - (-100.000000, 40.000000)")));
+
+    mergeShapefiles({{japanese, spanish}, pathOf("first.shp"), "RATE < 2"});
+    EXPECT_EQ(os::readFile(folder / "first.cpg"), "932");
+    EXPECT_THAT(ogrinfo(folder / "first.shp"), AllOf(HasSubstr("= 東京"), HasSubstr("Feature Count: 1")));
+}
+
+TEST_F(FileTools, MergeWindowRefusesAndThenMerges) {
+    write("a.shp", {{"A", Number}}, {1});
+    write("wide.shp", {{"A", Number}, {"B", Number}}, {2, 3});
+    const auto before = test::snapshot(folder.path());
+    openTool("menuItemMerge", "TfrmMergeShape");
+    auto& list = test::find<QListWidget>(*tool, "listShoriFname");
+    dialogs.choices.push_back({folder / "a.shp", folder / "wide.shp"});
+    press("bbtnAddFiles");
+    const std::pair<QString, QString> refusals[] = {{"", "set save file name"},
+                                                    {pathOf("A.SHP"), "already exists save file name."},
+                                                    {pathOf("out.dbf"), "set extension name to \"shp\""},
+                                                    {pathOf("out.shp"), "diffrent field count."}};
+    for (const auto& [output, message] : refusals) {
+        fillIn({{"editSaveShapeFname", output}});
+        EXPECT_EQ(press("bbtnStart"), message);
+    }
+    EXPECT_EQ(test::find<ui::StatusBar>(*tool, "StatusBar1").text(), "stop.");
+    EXPECT_EQ(test::snapshot(folder.path()), before);
+
+    list.setCurrentRow(1);
+    press("BitBtn1");
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(pathOf("a.shp")), QUrl::fromLocalFile(pathOf("a.dbf"))});
+    QDropEvent drop({}, Qt::CopyAction, &files, {}, {});
+    static_cast<QObject*>(tool)->event(&drop);
+    EXPECT_EQ(press("bbtnStart"), "done.");
+    EXPECT_EQ(valuesOf(TGIS_LayerSHP(pathOf("out.shp")), "A"), "1|1");
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_FALSE(tool->isVisible());
+}
+
+TEST_F(FileTools, ATableBecomesPointsInTheMap) {
+    writeSites({{"Doña Ana", QDate(2020, 2, 29), 32.3456789, "-106.75", "1"}, {{}, {}, 40.0, " -100"}});
+    openTool("menuItemCreatePtShapefile", "TfrmCreatePointShapeFile");
+    map().close();
+    dialogs.choices.push_back({folder / "sites.dbf"});
+    press("BitBtn1");
+    EXPECT_EQ(press("bbtnRead"), "OK.");
+    EXPECT_EQ(press("bbtnRead"), "OK.");
+    EXPECT_THAT(layerNames(), ElementsAre("sitespts", "sitespts_2"));
+    EXPECT_THAT(ogrinfo(folder / "sitespts.shp"),
+                AllOf(HasSubstr("NAD83"), HasSubstr("POINT (-106.75 32.3456789)"), HasSubstr("POINT (-100 40)"),
+                      HasSubstr("= Doña Ana"), HasSubstr("SINCE (Date) = 2020/02/29"), Not(HasSubstr("NOTES"))));
+
+    fillIn({{"editOutput", pathOf("sites.shp")}});
+    EXPECT_THAT(press("bbtnRead").toStdString(), HasSubstr("lose its memos"));
+}
+
+TEST_F(FileTools, ABadCoordinateNamesItsRowAndLeavesNothing) {
+    openTool("menuItemCreatePtShapefile", "TfrmCreatePointShapeFile");
+    fillIn({{"editInput", pathOf("sites.dbf")}, {"editOutput", pathOf("out.shp")}});
+    const std::tuple<Value, Value, QString> cases[] = {
+        {40.0, "west", "Row 2: \"west\" in the field LON is not a longitude."},
+        {{}, "-100", "Row 2: \"\" in the field LAT is not a latitude."},
+        {-100.0, "40", "Row 2: \"-100\" in the field LAT is not a latitude."}};
+    for (const auto& [latitude, longitude, message] : cases) {
+        writeSites({{"good", {}, 1.0, "2"}, {"bad", {}, latitude, longitude}});
+        EXPECT_EQ(press("bbtnRead"), message);
+    }
+    fillIn({{"editLonCol", "6"}});
+    EXPECT_EQ(press("bbtnRead"), "The table has no column 6 to take the longitude from.");
+    EXPECT_THAT(test::snapshot(folder.path()), ElementsAre(Key("sites.cpg"), Key("sites.dbf")));
+    EXPECT_THAT(layerNames(), ElementsAre("land", "counties", "states", "capitals"));
+}
+
+}  // namespace
+}  // namespace qrngis

@@ -1,0 +1,119 @@
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "tests/qrngis/support/tool_test.h"
+#include "tests/support/faults.h"
+
+namespace qrngis {
+namespace {
+
+using namespace mappack;
+using namespace testing;
+
+/// A table with a memo, and two files beside it that are named like a shapefile's.
+class StructureEditor : public test::ToolTest {
+protected:
+    StructureEditor() {
+        test::python(R"py(
+import pathlib, struct, sys
+fields = [(b"NAME", b"C", 12, 0), (b"RATE", b"N", 6, 2), (b"NOTES", b"M", 10, 0), (b"GONE", b"L", 1, 0), (b"POP", b"N", 5, 0)]
+table = pathlib.Path(sys.argv[1])
+table.write_bytes(struct.pack("<4BIHH20x", 0x83, 99, 1, 1, 2, 193, 35)
+                  + b"".join(struct.pack("11sc4xBB14x", *field) for field in fields)
+                  + b"\r Ada           1.25         1T12345 Bob           2.50          F    7\x1a")
+table.with_suffix(".dbt").write_bytes(struct.pack("<I508x512s", 2, b"a long note\x1a\x1a"))
+)py",
+                     {folder / "people.dbf"});
+        os::writeFile(folder / "people.prj", "mine");
+        os::writeFile(folder / "people.cpg", "1252");
+        before = test::snapshot(folder.path());
+        openTool("menuItemDbCreateModify", "TfrmDBFCreateModify");
+    }
+
+    QString open(const char* table = "people.dbf") {
+        tool->show();
+        dialogs.choices.push_back({folder / table});
+        return press("Openoperation1");
+    }
+    QTableWidget& grid() { return test::find<QTableWidget>(*tool, "AdvStringGrid1"); }
+    /// From the name on.
+    void type(int row, const QStringList& cells) {
+        for (int column = 1; const QString& text : cells) grid().item(row, column++)->setText(text);
+    }
+
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(StructureEditor, ItsPlaceholderComesAndGoesWithoutATrace) {
+    EXPECT_EQ(open(), "");
+    EXPECT_EQ(os::fileSize(folder / "people.shp"), 100 + 28 * 2u);
+    EXPECT_EQ(os::fileSize(folder / "people.shx"), 100 + 8 * 2u);
+    EXPECT_THAT(ogrinfo(folder / "people.shp"), HasSubstr("POINT (0 0)"));
+    press("bbtnLast");
+    EXPECT_EQ(grid().item(4, 2)->text() + grid().item(4, 4)->text(), "NumecricN/A");
+    EXPECT_EQ(test::find<QLineEdit>(*tool, "editFieldInfo").text(), "Field 5 of 5");
+    EXPECT_TRUE(test::find<QPlainTextEdit>(*tool, "Memo1").toPlainText().startsWith("Numeric fields"));
+    tool->close();
+    EXPECT_EQ(test::snapshot(folder.path()), before);
+
+    os::writeFile(folder / "people.SHX", "mine too");
+    os::writeFile(folder / "cut.dbf", before["people.dbf"].substr(0, 200));
+    before = test::snapshot(folder.path());
+    EXPECT_THAT(open().toStdString(), HasSubstr("is in the way"));
+    EXPECT_THAT(open("cut.dbf").toStdString(), HasSubstr("cut short"));
+    EXPECT_EQ(test::snapshot(folder.path()), before);
+}
+
+TEST_F(StructureEditor, AShapefileIsNeverTakenForThePlaceholder) {
+    open();
+    writeShapefile(pathOf("people.shp"), *samplePlaces());
+    tool->close();
+    open();
+    type(0, {"TITLE"});
+    EXPECT_EQ(press("SaveOperation1"), "done.");
+    EXPECT_THAT(ogrinfo(folder / "people.shp"), AllOf(HasSubstr("POLYGON"), HasSubstr("TITLE (String) = O'Brien")));
+}
+
+TEST_F(StructureEditor, RefusalsWriteNothing) {
+    const std::pair<QStringList, std::string> cases[] = {{{"name", "CHARACTER"}, "there is no update."},
+                                                         {{"NAME", "Numeric"}, "wrong field type of \"NAME\""},
+                                                         {{"TITLE", "Float"}, "can't be changed from Character"},
+                                                         {{"RATE", "Character"}, "There is already a field"}};
+    open();
+    press("bbtnIns");
+    for (const auto& [cells, message] : cases) {
+        type(0, cells);
+        EXPECT_THAT(press("SaveOperation1").toStdString(), HasSubstr(message));
+    }
+    type(0, {"TITLE"});
+    {
+        const test::FileFault diskFull(2, test::FileFault::FromThenOn, test::FileFault::writes);
+        EXPECT_THAT(press("SaveOperation1").toStdString(), HasSubstr("Cannot save"));
+    }
+    window.reset();
+    EXPECT_EQ(test::snapshot(folder.path()), before);
+}
+
+TEST_F(StructureEditor, SavingKeepsWhatWasNotEdited) {
+    open();
+    type(0, {"POP", "Character", "20"});
+    type(4, {"NAME", "Numecric", "2"});
+    grid().setCurrentCell(3, 1);
+    press("bbtnDel");
+    press("bbtnIns");
+    type(4, {"GONE", "date"});
+    EXPECT_EQ(press("SaveOperation1"), "done.");
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_THAT(test::snapshot(folder.path()),
+                ElementsAre(Key("people.cpg"), Key("people.dbf"), Key("people.dbt"), Key("people.prj")));
+    const char* const describe = R"py(
+import dbfread, sys
+table = dbfread.DBF(sys.argv[1])
+print(*(f"{f.name} {f.type}{f.length}.{f.decimal_count}" for f in table.fields), *next(iter(table)).values())
+)py";
+    EXPECT_EQ(test::python(describe, {folder / "people.dbf"}),
+              "POP C20.0 RATE N6.2 NOTES M10.0 NAME N5.0 GONE D8.0 Ada 1.25 a long note 12345 None\n");
+}
+
+}  // namespace
+}  // namespace qrngis

@@ -1,0 +1,118 @@
+#include <numeric>
+
+#include "qrngis/overlay/clip.h"
+#include "qrngis/overlay/dissolve.h"
+#include "qrngis/overlay/export_layer.h"
+#include "qrngis/overlay/intersect.h"
+#include "tests/qrngis/support/tool_test.h"
+
+namespace qrngis {
+namespace {
+
+using namespace mappack;
+using namespace testing;
+using test::fieldNames;
+using test::layerOf;
+using test::valuesOf;
+using enum FieldType;
+
+Geometry box(double xmin, double ymin, double xmax, double ymax) { return Geometry::rectangle({xmin, ymin, xmax, ymax}); }
+ShapeSet all(const TGIS_LayerVector& layer) { return {layer, layer.find()}; }
+
+double totalArea(const TGIS_LayerVector& layer) {
+    const std::vector<double> areas = layer.areas(layer.find());
+    return std::reduce(areas.begin(), areas.end());
+}
+
+TEST(Intersect, OffersTheOutputTypesThatTwoKindsCanGive) {
+    using enum ShapeType;
+    const std::tuple<ShapeType, ShapeType, size_t> cases[] = {{Point, Polygon, 1}, {Arc, MultiPoint, 1},
+                                                              {Arc, Arc, 2},       {Polygon, Arc, 2},
+                                                              {Polygon, Polygon, 3}, {Unknown, Polygon, 1}};
+    for (const auto& [input, overlay, count] : cases) EXPECT_EQ(outputTypesFor(input, overlay).size(), count);
+}
+
+TEST(Intersect, CarriesBothLayersFieldsAndTheThreeAreas) {
+    const Geometry bowTie = Geometry::polygon({{20, 0}, {24, 4}, {24, 0}, {20, 4}});
+    const auto input = layerOf("in", {{"NAME", String}}, {{box(0, 0, 4, 4), {"a"}}, {bowTie, {"tie"}}});
+    const auto overlay = layerOf("over", {{"name", String}, {"ZONE", Number}},
+                                 {{box(2, 0, 30, 10), {"x", 1}}, {box(-1, -1, 1, 1), {"y", 2}}});
+
+    const auto areas = intersectLayers(all(*input), all(*overlay), ShapeType::Polygon);
+    EXPECT_EQ(areas->name(), "in_over_intersect");
+    EXPECT_THAT(fieldNames(*areas), ElementsAre("NAME", "name_1", "ZONE", "qrninsqmt", "qrnovsqmt", "qrnptsqmt"));
+    EXPECT_EQ(valuesOf(*areas, "NAME"), "a|a|tie");
+    EXPECT_EQ(valuesOf(*areas, "name_1"), "x|y|x");
+    EXPECT_TRUE(valuesOf(*areas, "qrninsqmt").startsWith("16|16|"));
+    EXPECT_EQ(valuesOf(*areas, "qrnovsqmt"), "280|4|280");
+    EXPECT_TRUE(valuesOf(*areas, "qrnptsqmt").startsWith("8|1|"));
+
+    const auto crossings = intersectLayers({*input, {1}}, {*overlay, {2}}, ShapeType::Point);
+    EXPECT_THAT(crossings->geometry(1).points, ElementsAre(Point{0, 1}, Point{1, 0}));
+    EXPECT_EQ(valuesOf(*crossings, "qrninsqmt"), "0");
+    EXPECT_EQ(valuesOf(*intersectLayers({*input, {1}}, all(*overlay), ShapeType::Arc), "GIS_LENGTH"), "2");
+
+    const auto sites = layerOf("sites", {}, {{Geometry::point({3, 3})}, {Geometry::point({9, 99})}});
+    EXPECT_EQ(valuesOf(*intersectLayers(all(*sites), all(*input), ShapeType::Point), "qrnovsqmt"), "16");
+}
+
+TEST(Intersect, ConservesAreaAcrossCoordinateSystems) {
+    const TGIS_LayerSHP counties(toText(test::sample("counties.shp")));
+    const ShapeSet kansas{counties, counties.find({.condition = "STATE = 'Kansas'"})};
+    const auto halves = layerOf("halves", {}, {{box(-12e6, 4e6, -11e6, 5e6)}, {box(-11e6, 4e6, -10e6, 5e6)}}, 3857);
+
+    const auto result = intersectLayers(kansas, all(*halves), ShapeType::Polygon);
+    const std::vector<double> areas = counties.areas(kansas.uids);
+    EXPECT_GT(result->shapeCount(), kansas.uids.size());
+    EXPECT_NEAR(totalArea(*result) / std::reduce(areas.begin(), areas.end()), 1, 1e-5);
+    EXPECT_EQ(result->coordinateSystem().epsg(), 4269);
+    EXPECT_TRUE((Extent{-103, 36, -94, 41}).contains(result->extent()));
+}
+
+TEST(Clip, CutsOnceWhereClippingPolygonsOverlap) {
+    const auto frames = layerOf("frames", {}, {{box(0, 0, 6, 2)}, {box(4, 0, 8, 2)}, {Geometry::point({50, 1})}});
+    const auto roads = layerOf("roads", {{"ID", Number}},
+                               {{Geometry::line({{50, 0}, {50, 2}}), {1}}, {Geometry::line({{-5, 1}, {20, 1}}), {2}}});
+    const auto clipped = clipLayers(all(*roads), makeUnion(*frames, false));
+    EXPECT_EQ(valuesOf(*clipped, "ID") + ":" + valuesOf(*clipped, "GIS_LENGTH"), "2:8");
+
+    frames->setSelected(2, true);
+    EXPECT_EQ(valuesOf(*clipLayers(all(*roads), makeUnion(*frames, true)), "GIS_LENGTH"), "4");
+    EXPECT_THAT([&] { makeUnion(*roads, false); }, FailsWith("does not containt any polygon shape!"));
+    const auto flat = layerOf("flat", {}, {{box(0, 0, 5, 0)}});
+    EXPECT_THAT([&] { makeUnion(*flat, false); }, FailsWith("Can not create union of polygons"));
+}
+
+TEST(Dissolve, CountiesMakeTheStates) {
+    const TGIS_LayerSHP counties(toText(test::sample("counties.shp")));
+    const auto states = dissolve(counties, {"STATE"});
+    EXPECT_EQ(states->shapeCount(), 52u);
+    EXPECT_NEAR(totalArea(*states) / totalArea(counties), 1, 1e-5);
+}
+
+TEST(Dissolve, GroupsByTheValueItselfAndSums) {
+    const auto source =
+        layerOf("source", {{"NAME", String, 8}, {"POP", Number, 3}, {"RATE", Float, 3, 1}, {"GeoId", Number, 3}},
+                {{box(0, 0, 1, 1), {"O'Brien", 999, 0.5, 0}},
+                 {box(5, 0, 6, 1), {"", 1, 2.0, {}}},
+                 {box(1, 0, 2, 1), {"O'Brien", 999, 0.25, 0}},
+                 {box(7, 0, 8, 1), {{}, 2, {}, {}}},
+                 {box(9, 0, 10, 1), {"o'brien", 5, 2.0, 7}}});
+    const auto result = dissolve(*source, {"NAME", {"POP", "RATE", "GeoId"}});
+    EXPECT_EQ(valuesOf(*result, "NAME"), "O'Brien||o'brien");
+    EXPECT_EQ(valuesOf(*result, "GIS_AREA"), "2|2|1");
+    EXPECT_EQ(valuesOf(*result, "RATE"), "0.75||2");
+    EXPECT_EQ(valuesOf(*result, "GeoId"), "||");
+    EXPECT_EQ(valuesOf(*dissolve(*source, {"GeoId", {"POP"}}), "POP"), "1998|3|5");
+    EXPECT_EQ(valuesOf(*dissolve(*source, {"RATE"}), "RATE"), "0.5|2|0.25|");
+
+    const test::TemporaryFolder folder;
+    exportLayer(*result, {toText(folder / "sums.shp")});
+    EXPECT_THAT(ogrinfo(folder / "sums.shp"), HasSubstr("POP (Integer) = 1998"));
+
+    source->setValue(1, "POP", std::numeric_limits<std::int64_t>::max());
+    EXPECT_THAT([&] { dissolve(*source, {"NAME", {"POP"}}); }, FailsWith("too large"));
+}
+
+}  // namespace
+}  // namespace qrngis
