@@ -17,7 +17,7 @@ class FileSetReplacement;
 namespace dbengine {
 
 /// Defined by dbengine/expression.
-struct TCompiledExpr;
+class TCompiledExpr;
 
 struct ParserHookTable {
     /// Null, with the error recorded, when the text does not compile.
