@@ -146,12 +146,13 @@ std::vector<Field> DbfFile::fields() const {
 }
 
 /// Text that is UTF-8 as it stands is borrowed. Any other goes into the column's pool, which threads take turns at.
-void DbfFile::decodeText(const DbfField& stored, Column& column, std::size_t begin, std::size_t end,
+void DbfFile::decodeText(const DbfField& stored, std::span<const Row> records, Column& column, std::size_t first,
                          std::mutex& pool) const {
     TextCodec codec(encoding_);
     std::vector<std::pair<std::size_t, std::string>> converted;
-    for (std::size_t row = begin; row < end; ++row) {
-        const std::string_view bytes = stored.foreign ? std::string_view() : trimmedRight(cell(row, stored));
+    for (std::size_t row = first; row < first + records.size(); ++row) {
+        const std::string_view bytes =
+            stored.foreign ? std::string_view() : trimmedRight(cell(records[row - first], stored));
         if (bytes.empty())
             column.setNull(row);
         else if (const std::string_view utf8 = codec.decode(bytes); utf8.data() == bytes.data())
@@ -163,10 +164,10 @@ void DbfFile::decodeText(const DbfField& stored, Column& column, std::size_t beg
     for (const auto& [row, utf8] : converted) column.setText(row, utf8);
 }
 
-void DbfFile::decode(const DbfField& stored, Column& column, std::size_t begin, std::size_t end) const {
+void DbfFile::decode(const DbfField& stored, std::span<const Row> records, Column& column, std::size_t first) const {
     const FieldType type = column.type();
-    for (std::size_t row = begin; row < end; ++row) {
-        const std::string_view bytes = cell(row, stored);
+    for (std::size_t row = first; row < first + records.size(); ++row) {
+        const std::string_view bytes = cell(records[row - first], stored);
         if (type == FieldType::Float) {
             column.setReal(row, decodeReal(bytes, stored.letter).value_or(NAN));
             continue;
@@ -178,17 +179,18 @@ void DbfFile::decode(const DbfField& stored, Column& column, std::size_t begin, 
     }
 }
 
-std::vector<Column> DbfFile::read(std::span<const int> fields) const {
+std::vector<Column> DbfFile::read(std::span<const int> fields, std::span<const Row> rows) const {
     constexpr std::size_t kRowsPerSlice = 4096;
     std::vector<Column> columns;
-    for (const int field : fields) columns.push_back(Column::unset(fields_[field].field.type, recordCount_, content_));
+    for (const int field : fields) columns.push_back(Column::unset(fields_[field].field.type, rows.size(), content_));
     std::mutex pool;
-    parallelFor(recordCount_, kRowsPerSlice, [&](std::size_t begin, std::size_t end) {
+    parallelFor(rows.size(), kRowsPerSlice, [&](std::size_t begin, std::size_t end) {
+        const std::span records = rows.subspan(begin, end - begin);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (columns[i].type() == FieldType::String)
-                decodeText(fields_[fields[i]], columns[i], begin, end, pool);
+                decodeText(fields_[fields[i]], records, columns[i], begin, pool);
             else
-                decode(fields_[fields[i]], columns[i], begin, end);
+                decode(fields_[fields[i]], records, columns[i], begin);
         }
     });
     return columns;

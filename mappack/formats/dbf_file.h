@@ -48,15 +48,17 @@ public:
         return {record(row) + stored.offset, static_cast<std::size_t>(stored.field.width)};
     }
 
-    std::vector<Column> read(std::span<const int> fields) const override;
+    std::vector<Column> read(std::span<const int> fields, std::span<const Row> rows) const override;
 
 private:
     const char* record(std::size_t row) const { return bytes_.data() + headerSize_ + row * recordSize_; }
     void readSizes();
     void readFields();
     FieldType typeOf(const DbfField& stored) const;
-    void decodeText(const DbfField& stored, Column& column, std::size_t begin, std::size_t end, std::mutex& pool) const;
-    void decode(const DbfField& stored, Column& column, std::size_t begin, std::size_t end) const;
+    // These two put `records` into the column's rows from `first` on.
+    void decodeText(const DbfField& stored, std::span<const Row> records, Column& column, std::size_t first,
+                    std::mutex& pool) const;
+    void decode(const DbfField& stored, std::span<const Row> records, Column& column, std::size_t first) const;
 
     /// Text columns borrow from it.
     std::shared_ptr<const RawVector<char>> content_;

@@ -82,11 +82,9 @@ TGIS_LayerSqlAdo::TGIS_LayerSqlAdo(const QString& connectionFile, const Progress
     load(progress);
 }
 
-QString TGIS_LayerSqlAdo::catalog() const { return serverOf(connectionFile()).catalog; }
+sql::Server TGIS_LayerSqlAdo::server() const { return serverOf(connectionFile()); }
 
-SqlStore TGIS_LayerSqlAdo::openStore(bool) const {
-    return {sql::Connection::toServer(serverOf(connectionFile())), tableSetName()};
-}
+SqlStore TGIS_LayerSqlAdo::openStore(bool) const { return {sql::Connection::toServer(server()), tableSetName()}; }
 
 void writeSqliteLayer(const QString& databasePath, const QString& name, const TGIS_LayerVector& layer) {
     const auto writeTo = [&](const os::Path& database) {

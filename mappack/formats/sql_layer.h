@@ -2,6 +2,7 @@
 
 #include "mappack/formats/connection_file.h"
 #include "mappack/model/layer_vector.h"
+#include "platform/sql/connection.h"
 
 namespace mappack {
 
@@ -50,8 +51,8 @@ public:
     explicit TGIS_LayerSqlAdo(const QString& connectionFile, const Progress& progress = {});
 
     QString className() const override { return "TGIS_LayerSqlAdo"; }
-    /// The Initial Catalog of the connection.
-    QString catalog() const;
+    /// What the ADO line says.
+    sql::Server server() const;
 
 private:
     SqlStore openStore(bool forWriting) const override;

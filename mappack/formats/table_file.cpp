@@ -33,18 +33,18 @@ std::vector<QStringList> readFirstSheet(const QString& path, std::size_t maxRows
 
 TableFile readLiveRecords(const DbfFile& file) {
     TableFile result;
-    for (std::size_t row = 0; row < file.recordCount(); ++row) {
-        if (!file.isDeleted(row)) result.recordNumbers.push_back(static_cast<std::int64_t>(row) + 1);
+    std::vector<Row> live;
+    for (Row row = 0; row < file.recordCount(); ++row) {
+        if (file.isDeleted(row)) continue;
+        live.push_back(row);
+        result.recordNumbers.push_back(std::int64_t{row} + 1);
     }
-    const std::size_t rows = result.recordNumbers.size();
-    std::vector<Column> columns;
-    for (int field = 0; field < std::ssize(file.storedFields()); ++field) {
-        const std::vector<Column> all = file.read({&field, 1});
-        Column& live = columns.emplace_back(all[0].type(), rows);
-        for (std::size_t row = 0; row < rows; ++row) live.set(row, all[0], result.recordNumbers[row] - 1);
-        result.foreign.push_back(file.storedFields()[field].foreign);
+    std::vector<int> fields;
+    for (const DbfField& stored : file.storedFields()) {
+        fields.push_back(static_cast<int>(fields.size()));
+        result.foreign.push_back(stored.foreign);
     }
-    result.table = AttributeTable(file.fields(), std::move(columns), rows);
+    result.table = AttributeTable(file.fields(), file.read(fields, live), live.size());
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "mappack/model/error.h"
+#include "mappack/model/parallel.h"
 
 namespace mappack {
 
@@ -64,7 +65,9 @@ void AttributeTable::load(std::span<const int> fields) const {
         targets.push_back(wanted.values.get());
     }
     if (origins.empty()) return;
-    std::vector<Column> columns = loader_->source->read(origins);
+    std::vector<Row> rows(rows_);
+    std::iota(rows.begin(), rows.end(), 0);
+    std::vector<Column> columns = loader_->source->read(origins, rows);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         targets[i]->column = std::move(columns[i]);
         targets[i]->loaded = true;
@@ -75,6 +78,27 @@ void AttributeTable::loadAll() const {
     std::vector<int> all(fields_.size());
     std::iota(all.begin(), all.end(), 0);
     load(all);
+}
+
+AttributeTable AttributeTable::subset(std::span<const Row> rows) const {
+    std::vector<int> loaded, unread, origins;
+    for (int field = 0; field < std::ssize(fields_); ++field)
+        (slots_[field].values->loaded ? loaded : unread).push_back(field);
+    for (const int field : unread) origins.push_back(*slots_[field].origin);
+
+    std::vector<Column> columns(fields_.size());
+    if (!unread.empty()) {
+        std::vector<Column> read = loader_->source->read(origins, rows);
+        for (std::size_t i = 0; i < unread.size(); ++i) columns[unread[i]] = std::move(read[i]);
+    }
+    parallelFor(loaded.size(), rows.size() < 50000 ? 16 : 1, [&](std::size_t begin, std::size_t end) {
+        for (const int field : std::span(loaded).subspan(begin, end - begin)) {
+            const Column& whole = column(field);
+            columns[field] = Column(whole.type(), rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) columns[field].set(i, whole, rows[i]);
+        }
+    });
+    return {fields_, std::move(columns), rows.size()};
 }
 
 void AttributeTable::addField(const Field& field) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mappack/model/column.h"
+#include "mappack/model/geometry_table.h"
 
 namespace mappack {
 
@@ -15,8 +16,8 @@ namespace mappack {
 class ColumnSource {
 public:
     virtual ~ColumnSource() = default;
-    /// The given fields' columns, in one pass over the data. Throws `Error`.
-    virtual std::vector<Column> read(std::span<const int> fields) const = 0;
+    /// The given fields' columns, made of the given rows, in one pass over the data. Throws `Error`.
+    virtual std::vector<Column> read(std::span<const int> fields, std::span<const Row> rows) const = 0;
 };
 
 /// The fields of a layer and their values. Copies share their columns until one is written to.
@@ -37,6 +38,8 @@ public:
     /// Reads those of the columns that are still in the source, in one pass.
     void load(std::span<const int> fields) const;
     void loadAll() const;
+    /// A table of these rows alone. Of the columns that are still in the source it reads no other row.
+    AttributeTable subset(std::span<const Row> rows) const;
 
     /// The number that the field had when the table was made; none for one added since.
     std::optional<int> origin(int field) const { return slot(field).origin; }

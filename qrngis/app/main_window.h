@@ -16,6 +16,7 @@ class QSplitter;
 
 namespace qrngis {
 
+class QueryPanel;
 class Session;
 class TfrmSplash;
 
@@ -107,6 +108,7 @@ private:
 
     QSplitter* SplitterLeft = nullptr;
     QSplitter* SplitterQuery = nullptr;
+    QueryPanel* PanelQueryGrid = nullptr;
     QWidget* PanelLeftBar = nullptr;
     QGroupBox* gboxLegend = nullptr;
     QSlider* AdvTrackBarGUIScale = nullptr;

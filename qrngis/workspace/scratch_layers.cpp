@@ -91,6 +91,7 @@ Uid AddPolygonShape(const MapDocument& map, TGIS_LayerVector& layer, std::vector
 
 void HighlightShapeByUid(Workspace& workspace, const QString& scratchName, const TGIS_LayerVector& layer, Uid uid) {
     if (layer.geometry(uid).isEmpty()) throw Error("The record has no shape.");
+    if (&layer == workspace.map().findVector(scratchName)) return zoomToShape(workspace.viewer(), layer.geometry(uid));
     TGIS_LayerVector& scratch = freshScratchLayer(workspace, scratchName);
     scratch.importStructure(layer);
     zoomToShape(workspace.viewer(), scratch.geometry(scratch.copyShape(layer, uid)));
