@@ -152,6 +152,11 @@ void TGIS_LayerSHP::writeEdits() const {
     staged.commit();
 }
 
+bool isShapefileNameTaken(const QString& path) {
+    return os::findFile(toPath(path)) ||
+           (hasExtension(path, {u".shp"}) && os::findFile(os::companion(toPath(path), ".dbf")));
+}
+
 void writeShapefile(const QString& path, const TGIS_LayerVector& layer, const ShapefileOptions& options,
                     const Progress& progress) {
     namingFile("write", path, [&] {

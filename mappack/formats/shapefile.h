@@ -44,6 +44,9 @@ struct ShapefileOptions {
     int codePage = kUtf8CodePage;
 };
 
+/// Whether writing a shapefile at `path` would replace something: that file, or a table of its name.
+bool isShapefileNameTaken(const QString& path);
+
 /// Writes a layer as a shapefile, all or nothing, in place of any that is there (even the layer's own, which stays
 /// usable). Of the files beside it only the shapefile's own are replaced or removed.
 ///

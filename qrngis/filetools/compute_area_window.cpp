@@ -1,5 +1,6 @@
 #include "qrngis/filetools/compute_area_window.h"
 
+#include "mappack/formats/shapefile.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text.h"
@@ -48,7 +49,7 @@ void TfrmComputeArea::bbtnStartClick() {
     const os::Path folder = os::resolve(ui::toPath(editOutDir->text()));
     const os::Path input = os::resolve(ui::toPath(editShapeFname->text()));
     if (editOutDir->text().isEmpty() || !is_directory(folder)) return ui::ShowWarning("Select output folder.");
-    if (input.has_filename() && (os::findFile(folder / input.filename()) || os::findFile(areaFileFor(folder, input))))
+    if (input.has_filename() && mappack::isShapefileNameTaken(ui::toText(areaFileFor(folder, input))))
         return ui::ShowWarning("there is already same shape file name.");
     {
         const BusyScope busy(workspace_);

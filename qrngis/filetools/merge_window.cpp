@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "mappack/formats/shapefile.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/status_bar.h"
@@ -76,7 +77,7 @@ void TfrmMergeShape::bbtnSaveShapeFnameClick() {
 void TfrmMergeShape::bbtnStartClick() {
     const QString output = editSaveShapeFname->text();
     if (output.isEmpty()) return ui::ShowWarning("set save file name");
-    if (os::findFile(ui::toPath(output))) return ui::ShowWarning("already exists save file name.");
+    if (mappack::isShapefileNameTaken(output)) return ui::ShowWarning("already exists save file name.");
     if (!namesShapefile(output)) return ui::ShowWarning("set extension name to \"shp\"");
 
     bool merged = false;

@@ -54,7 +54,7 @@ PlaceholderShapefile::PlaceholderShapefile(const os::Path& table, std::uint32_t 
     : index_(os::companion(table, ".shx"), indexFor(records)),
       shapes_(os::companion(table, ".shp"), shapesFor(records)) {}
 
-PlaceholderShapefile::OwnFile::OwnFile(const os::Path& path, const std::string& content) : path_(path) {
+PlaceholderShapefile::OwnFile::OwnFile(const os::Path& path, const std::string& content) : path_(path), size_(content.size()) {
     if (os::findFile(path))
         throw Error("\"" + toText(path) + "\" is in the way: it belongs to no shapefile. Move it, and try again.");
     os::File file = os::File::createNew(path);
@@ -70,7 +70,7 @@ PlaceholderShapefile::OwnFile::OwnFile(const os::Path& path, const std::string& 
 
 PlaceholderShapefile::OwnFile::~OwnFile() {
     try {
-        if (os::modificationTime(path_) == written_) os::removeFile(path_);
+        if (os::fileSize(path_) == size_ && os::modificationTime(path_) == written_) os::removeFile(path_);
     } catch (const os::FileError&) {
         // It is gone already, or can't be removed; the table is whole either way.
     }

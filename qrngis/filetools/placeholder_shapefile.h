@@ -21,6 +21,7 @@ private:
 
     private:
         os::Path path_;
+        std::uint64_t size_;
         os::Time written_;
     };
 

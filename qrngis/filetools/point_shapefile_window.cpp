@@ -19,7 +19,6 @@ TfrmCreatePointShapeFile::TfrmCreatePointShapeFile(Workspace& workspace)
       ProgressBar1(ui::named<QProgressBar>("ProgressBar1")) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     for (QLineEdit* edit : {editLatCol, editLonCol}) edit->setMaximumWidth(7 * fontMetrics().averageCharWidth());
-    ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
     setLayout(ui::column(
         {"Input File (dbf)",

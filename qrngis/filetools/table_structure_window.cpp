@@ -83,24 +83,14 @@ TfrmDBFCreateModify::TfrmDBFCreateModify(Workspace& workspace)
 }
 
 QLayout* TfrmDBFCreateModify::buttonColumn() {
-    QTableWidget* grid = AdvStringGrid1;
-    const auto selectLast = [grid] { grid->setCurrentCell(grid->rowCount() - 1, Name); };
-    const auto add = [this, selectLast] {
-        appendRow({"", "", "", "", ""});
-        selectLast();
-    };
-    const auto remove = [this, grid] {
-        grid->removeRow(grid->currentRow());
-        AdvStringGrid1ClickCell();
-    };
     const auto disabled = [](const char* caption) {
         auto* button = new QPushButton(caption);
         button->setEnabled(false);
         return button;
     };
-    return ui::column({ui::button("bbtnIns", "&Add", this, add), ui::button("bbtnDel", "&Del", this, remove),
-                       ui::button("bbtnFirst", "&First", this, [grid] { grid->setCurrentCell(0, Name); }),
-                       ui::button("bbtnLast", "&Last", this, selectLast), disabled("Fi&nd"),
+    return ui::column({ui::button("bbtnIns", "&Add", this, &TfrmDBFCreateModify::bbtnInsClick), ui::button("bbtnDel", "&Del", this, &TfrmDBFCreateModify::bbtnDelClick),
+                       ui::button("bbtnFirst", "&First", this, &TfrmDBFCreateModify::bbtnFirstClick),
+                       ui::button("bbtnLast", "&Last", this, &TfrmDBFCreateModify::bbtnLastClick), disabled("Fi&nd"),
                        disabled("change a field order"), ui::stretch});
 }
 
@@ -123,7 +113,7 @@ void TfrmDBFCreateModify::Openoperation1Click() {
     for (const FieldRow& field : table_->fields())
         appendRow({QString::number(field.number), field.name, field.type, QString::number(field.width),
                    field.decimals == 0 ? "N/A" : QString::number(field.decimals)});
-    AdvStringGrid1->setCurrentCell(0, Name);
+    bbtnFirstClick();
     editPath->setText(ui::toText(*path));
     editRecordSizeAndFileSize->setText(
         QString("Record size: %1,remaining %2 bytes").arg(table_->recordCount()).arg(common::FileSizeOf(*path)));
@@ -147,6 +137,20 @@ void TfrmDBFCreateModify::AdvStringGrid1ClickCell() {
     const auto type = fieldTypeNamed(cell(row, Type));
     Memo1->setPlainText(type ? helpFor(*type) : "");
 }
+
+void TfrmDBFCreateModify::bbtnInsClick() {
+    appendRow({"", "", "", "", ""});
+    bbtnLastClick();
+}
+
+void TfrmDBFCreateModify::bbtnDelClick() {
+    AdvStringGrid1->removeRow(AdvStringGrid1->currentRow());
+    AdvStringGrid1ClickCell();
+}
+
+void TfrmDBFCreateModify::bbtnFirstClick() { AdvStringGrid1->setCurrentCell(0, Name); }
+
+void TfrmDBFCreateModify::bbtnLastClick() { AdvStringGrid1->setCurrentCell(AdvStringGrid1->rowCount() - 1, Name); }
 
 void TfrmDBFCreateModify::appendRow(const QStringList& cells) {
     const int row = AdvStringGrid1->rowCount();

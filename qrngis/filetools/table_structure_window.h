@@ -23,6 +23,10 @@ private:
     void Openoperation1Click();
     void SaveOperation1Click();
     void AdvStringGrid1ClickCell();
+    void bbtnInsClick();
+    void bbtnDelClick();
+    void bbtnFirstClick();
+    void bbtnLastClick();
     void appendRow(const QStringList& cells);
     QString cell(int row, int column) const;
     std::vector<FieldRow> readRows();

@@ -11,17 +11,6 @@ namespace qrngis {
 
 using namespace mappack;
 
-namespace {
-
-constexpr int gridZOrder = 1000;
-
-void keepRoomWhenHidden(QWidget& control) {
-    QSizePolicy policy = control.sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    control.setSizePolicy(policy);
-}
-
-}  // namespace
 
 TfrmCreateGrid::TfrmCreateGrid(Workspace& workspace)
     : Form("TfrmCreateGrid", "Creaet Heatmap", &workspace.mainWindow()),
@@ -39,10 +28,7 @@ TfrmCreateGrid::TfrmCreateGrid(Workspace& workspace)
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     cmbSemivariance->addItems({"Power Law", "Exponential", "Gaussian", "Spherical", "Circular", "Linear"});
     cmbTargetField->setEditable(true);
-    ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
-    for (QWidget* control : std::initializer_list<QWidget*>{cmbSemivariance, LabelPointLayer, cmbPointLayerName})
-        keepRoomWhenHidden(*control);
     for (ui::RadioGroup* group : {radiogrpSelectUserLayerType, radiogrpMethod})
         ui::on(group, &ui::RadioGroup::chosen, this, &TfrmCreateGrid::RefreshGridCombos);
     for (QComboBox* layers : {cmbPolygonLayerName, cmbPointLayerName})
@@ -108,13 +94,15 @@ void TfrmCreateGrid::bbtnStartClick() {
 }
 
 void TfrmCreateGrid::showGrid(const std::shared_ptr<GridLayer>& grid) {
+    constexpr int belowAllLayers = 1000;
     MapDocument& map = workspace_.map();
     const TGIS_LayerVector& land = ensureWorldBoundary(map, workspace_.settings().programFolder());
     grid->setCuttingPolygon(Geometry(land.geometry(1)), land.coordinateSystem());
     map.remove(gridLayerName);
-    map.setZOrder(map.add(grid), gridZOrder);
+    map.setZOrder(map.add(grid), belowAllLayers);
     const CoordinateTransform toMap(CoordinateSystem::fromEpsg(3857), map.coordinateSystem());
     workspace_.viewer().setVisibleExtent(toMap(homeExtent));
+    workspace_.SetStatusText("The heatmap lies below the other layers: untick those that cover it, or drag it up.");
 }
 
 void TfrmCreateGrid::bbtnClearGridClick() {

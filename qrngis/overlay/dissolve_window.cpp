@@ -25,10 +25,7 @@ TfrmDissolve::TfrmDissolve(Workspace& workspace)
       ProgressBar1(ui::named<QProgressBar>("ProgressBar1")),
       ProgressBar2(ui::named<QProgressBar>("ProgressBar2")) {
     lblSourceLayer2->setTextFormat(Qt::PlainText);
-    for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) {
-        bar->setTextVisible(false);
-        bar->setValue(0);
-    }
+    for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) bar->setValue(0);
     auto* ckSelectAll = ui::named<QCheckBox>("ckSelectAll", "Select all");
     ui::on(ckSelectAll, &QCheckBox::toggled, this, &TfrmDissolve::ckSelectAllClick);
     setLayout(ui::column({{ui::fields({{"Source layer", lblSourceLayer2},

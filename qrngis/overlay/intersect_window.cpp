@@ -1,9 +1,9 @@
 #include "qrngis/overlay/intersect_window.h"
 
+#include "mappack/formats/shapefile.h"
 #include "mappack/model/error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/text.h"
 #include "qrngis/overlay/intersect.h"
 #include "qrngis/overlay/result_layer.h"
 #include "qrngis/workspace/busy_scope.h"
@@ -59,7 +59,7 @@ const char* TfrmIntersect::refusal() const {
     if (cmbInputLayer->currentText() == cmbOverlayLayer->currentText()) return "Layers must be different!";
     if (!cmbInputLayer->layer()) return "Input layer is not assigned!";
     if (!cmbOverlayLayer->layer()) return "Overlay layer is not assigned!";
-    if (cbxSave->isChecked() && !ckOverwrite->isChecked() && os::findFile(ui::toPath(edtPath->text())))
+    if (cbxSave->isChecked() && !ckOverwrite->isChecked() && isShapefileNameTaken(edtPath->text()))
         return "Output layer file is already exists!";
     return cmbOutputType->currentIndex() < 0 ? "Select OutputType!" : nullptr;
 }

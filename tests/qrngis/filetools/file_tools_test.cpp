@@ -84,6 +84,7 @@ TEST_F(FileTools, MergeLosesNoValueAndNoLetter) {
 TEST_F(FileTools, MergeWindowRefusesAndThenMerges) {
     write("a.shp", {{"A", Number}}, {1});
     write("wide.shp", {{"A", Number}, {"B", Number}}, {2, 3});
+    os::writeFile(folder / "table.dbf", "mine");
     const auto before = test::snapshot(folder.path());
     openTool("menuItemMerge", "TfrmMergeShape");
     auto& list = test::find<QListWidget>(*tool, "listShoriFname");
@@ -91,7 +92,8 @@ TEST_F(FileTools, MergeWindowRefusesAndThenMerges) {
     press("bbtnAddFiles");
     const std::pair<QString, QString> refusals[] = {{"", "set save file name"},
                                                     {pathOf("A.SHP"), "already exists save file name."},
-                                                    {pathOf("out.dbf"), "set extension name to \"shp\""},
+                                                    {pathOf("table.shp"), "already exists save file name."},
+{pathOf("out.dbf"), "set extension name to \"shp\""},
                                                     {pathOf("out.shp"), "diffrent field count."}};
     for (const auto& [output, message] : refusals) {
         fillIn({{"editSaveShapeFname", output}});
