@@ -8,16 +8,18 @@ using namespace mappack;
 
 namespace {
 
-GridTexts profileOf(const TGIS_LayerVector& layer, const std::vector<Shape>& shapes, bool details) {
-    layer.loadColumns();
+GridTexts FillProfileFieldNames(const TGIS_LayerVector& layer, bool details) {
     GridTexts texts = {{"GIS_UID"}};
     for (const Field& field : layer.fields()) texts.push_back({details ? field.newName : field.name});
-    for (const Shape& shape : shapes) {
-        texts[0] << QString::number(shape.uid());
-        for (int field = 0; field < std::ssize(layer.fields()); ++field)
-            texts[field + 1] << layer.value(shape.uid(), field).toText();
-    }
     return texts;
+}
+
+void appendColumn(GridTexts& texts, const Shape& shape) {
+    const Row row = shape.layer().rowOf(shape.uid());
+    const AttributeTable record = shape.layer().data().attributes.subset({&row, 1});
+    texts[0] << QString::number(shape.uid());
+    for (int field = 0; field < std::ssize(record.fields()); ++field)
+        texts[field + 1] << record.column(field).value(0).toText();
 }
 
 }  // namespace
@@ -28,7 +30,8 @@ bool ProfileModel::add(const Shape& shape, bool details) {
     std::erase_if(shapes, [&](const Shape& shown) { return !shown || &shown.layer() != &layer; });
     if (std::ranges::find(shapes, shape.uid(), &Shape::uid) == shapes.end()) shapes.push_back(shape);
     if (shapes.size() > mostShapes) return false;
-    GridTexts texts = profileOf(layer, shapes, details);
+    GridTexts texts = FillProfileFieldNames(layer, details);
+    for (const Shape& shown : shapes) appendColumn(texts, shown);
 
     beginResetModel();
     layerName_ = layer.name();

@@ -9,6 +9,7 @@
 #include "mappack/formats/shapefile.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/status_bar.h"
 #include "qrngis/query/field_calculator.h"
 #include "qrngis/query/query_text.h"
 #include "qrngis/query/row_shapes.h"
@@ -163,19 +164,28 @@ bool QueryPanel::list(const std::function<QueryResult(const Progress&)>& run) {
     try {
         model_.setResult(run(busy.progress()));
     } catch (const sql::Error& error) {
-        workspace_.SetStatusText(QString(error.what()).simplified());
+        showReason(error.what());
         return false;
     }
     AdvStringGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     if (model_.result().headers() != headers) HideVirtualColumns();
     AdvStringGrid1->selectRow(0);
-    workspace_.SetStatusText({});
+    withdrawReason();
     showCount(model_.rowCount());
     return true;
 }
 
 void QueryPanel::showCount(int records) {
     workspace_.SetStatusText(QString::asprintf("%d record.", records), StatusPanel::Count);
+}
+
+void QueryPanel::showReason(const QString& reason) {
+    reason_ = reason.simplified();
+    workspace_.SetStatusText(reason_);
+}
+
+void QueryPanel::withdrawReason() {
+    if (workspace_.statusBar().text(int(StatusPanel::Message)) == reason_) workspace_.SetStatusText({});
 }
 
 void QueryPanel::TrackBar1Change() {
@@ -208,8 +218,9 @@ void QueryPanel::highlightWith(const std::function<void(const TGIS_LayerVector&)
     try {
         const BusyScope busy(workspace_);
         highlight(*layer);
+        withdrawReason();
     } catch (const std::exception& error) {
-        workspace_.SetStatusText(error.what());
+        showReason(error.what());
         ui::ShowMessage(failure);
     }
 }

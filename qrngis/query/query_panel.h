@@ -51,6 +51,9 @@ private:
     /// False when the database refuses; the status bar then tells why.
     bool list(const std::function<QueryResult(const mappack::Progress&)>& run);
     void showCount(int records);
+    /// The boxes only say that something failed. The status bar says why, until the next success.
+    void showReason(const QString& reason);
+    void withdrawReason();
     void showColumn(int column, bool shown);
     /// Runs `highlight` on the current layer; its failure is told with `failure`.
     void highlightWith(const std::function<void(const mappack::TGIS_LayerVector&)>& highlight, const QString& failure);
@@ -65,6 +68,7 @@ private:
     MainSettings& settings_;
     QSplitter& splitter_;
     ResultModel model_;
+    QString reason_;
     QLineEdit* editQuery;
     QLineEdit* editQueryLimitCount;
     QSlider* TrackBar1;

@@ -17,9 +17,11 @@ using MapTip = QueryWindowTest;
 
 TEST_F(MapTip, ShowsTheChosenFieldOfTheCurrentLayer) {
     addShapefile(*sampleTowns());
+    const qint64 picture = viewer().picture().image.cacheKey();
     const auto tipAt = [&](double longitude, const QString& field) {
         workspace().environment().CURR_FIELDMAPTIP = field;
         emit viewer().mouseMove({}, pixelAt(40.5, longitude));
+        EXPECT_EQ(viewer().picture().image.cacheKey(), picture) << "the map was drawn again";
         return viewer().toolTip();
     };
     EXPECT_EQ(tipAt(-97.5, "NAME"), "NAME[ O'Brien ]");
