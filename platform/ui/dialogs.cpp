@@ -1,8 +1,10 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 
 #include "platform/ui/text.h"
@@ -55,6 +57,16 @@ void startAt(QFileDialog& dialog, const os::Path& start) {
     dialog.selectFile(toText(path.filename()));
 }
 
+/// The desktop's own dialogs have no room for the box.
+void addReadOnlyBox(QFileDialog& dialog, bool& ticked) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* box = new QCheckBox("Open as &read-only");
+    box->setObjectName("openReadOnly");
+    box->setChecked(ticked);
+    QObject::connect(box, &QCheckBox::toggled, [&ticked](bool on) { ticked = on; });
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(box, grid->rowCount(), 1);
+}
+
 }  // namespace
 
 void Dialogs::replaceWith(Dialogs* dialogs) { replacement = dialogs; }
@@ -78,6 +90,7 @@ std::optional<QString> Dialogs::input(const QString& caption, const QString& pro
 std::vector<os::Path> Dialogs::files(FileChoice choice, const FileRequest& request) {
     QFileDialog dialog(owner(), request.title);
     dialog.setObjectName(request.name);
+    if (request.openReadOnly) addReadOnlyBox(dialog, *request.openReadOnly);
     dialog.setNameFilters(nameFilters(request.filter));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(request.defaultExtension);
@@ -150,6 +163,13 @@ int showModal(QDialog& dialog) { return dialogs().modal(dialog); }
 void openWebPage(const QUrl& address) {
     const bool isWeb = address.scheme() == "http" || address.scheme() == "https";
     if (!isWeb || !dialogs().browse(address)) ShowWarning("Cannot open this web page: " + address.toDisplayString());
+}
+
+void openSitePage(const QString& site, const QString& key, const QString& path) {
+    if (site.isEmpty())
+        return ShowInformation("This web page is not available: " + key + " is not set in deployment.ini.");
+    const QString root = site.contains("://") ? site : "https://" + site;
+    openWebPage(QUrl(root.endsWith('/') && path.startsWith('/') ? root + path.mid(1) : root + path));
 }
 
 }  // namespace ui

@@ -24,6 +24,8 @@ struct FileRequest {
     os::Path start;            ///< A folder or a file. When empty or "c:\", the home folder or the last one used.
     bool confirmOverwrite = true;
     QString name;  ///< The dialog's object name.
+    /// When given, the dialog has a check box "Open as read-only", and stores its state here.
+    bool* openReadOnly = nullptr;
 };
 
 void ShowMessage(const QString& text);
@@ -48,6 +50,8 @@ int showModal(QDialog& dialog);
 
 /// Opens an http or https address in the user's browser; says so when that can't be done.
 void openWebPage(const QUrl& address);
+/// Opens `path` on `site` in the browser. When `site` is empty it says that `key` has to be set in "deployment.ini".
+void openSitePage(const QString& site, const QString& key, const QString& path = {});
 
 /// The name filters of a Qt file dialog for a `FileRequest::filter`.
 QStringList nameFilters(const QString& filter);

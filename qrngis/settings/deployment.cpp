@@ -5,7 +5,6 @@
 
 #include "platform/os/ini_file.h"
 #include "platform/secrets/protected_value.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/text.h"
 
 namespace qrngis {
@@ -86,13 +85,6 @@ CipherNumbers Deployment::cipherNumbers() {
     const CipherNumbers numbers{number("Start"), number("Multiplier"), number("Addend")};
     if (drawn) ini.save(file, os::Readers::OwnerOnly);
     return numbers;
-}
-
-void openSitePage(const QString& site, const QString& key, const QString& path) {
-    if (site.isEmpty())
-        return ui::ShowInformation("This web page is not available: " + key + " is not set in deployment.ini.");
-    const QString root = site.contains("://") ? site : "https://" + site;
-    ui::openWebPage(QUrl(root.endsWith('/') && path.startsWith('/') ? root + path.mid(1) : root + path));
 }
 
 }  // namespace qrngis

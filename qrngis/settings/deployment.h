@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/sql/connection.h"
+#include "platform/ui/dialogs.h"
 
 namespace qrngis {
 
@@ -43,7 +44,6 @@ struct Deployment {
     QString homePage;
 };
 
-/// Opens `path` on `site` in the browser. When `site` is empty it says that `key` has to be set in "deployment.ini".
-void openSitePage(const QString& site, const QString& key, const QString& path = {});
+using ui::openSitePage;
 
 }  // namespace qrngis

@@ -28,7 +28,8 @@ std::optional<QString> ScriptedDialogs::input(const QString&, const QString&, co
     return takeFirst(inputs);
 }
 
-std::vector<os::Path> ScriptedDialogs::files(FileChoice, const ui::FileRequest&) {
+std::vector<os::Path> ScriptedDialogs::files(FileChoice, const ui::FileRequest& request) {
+    if (request.openReadOnly) *request.openReadOnly = openReadOnly;
     return takeFirst(choices).value_or(std::vector<os::Path>());
 }
 
