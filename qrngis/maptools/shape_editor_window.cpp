@@ -33,22 +33,22 @@ TfrmShapeEditor::TfrmShapeEditor(Workspace& workspace, DrawingTool& tool)
       editFieldValue(ui::named<QLineEdit>("editFieldValue")),
       StatusBar1(ui::named<ui::StatusBar>("StatusBar1")) {
     using Self = TfrmShapeEditor;
-    setLayout(ui::column(
-        {radiogrpShapeType,
-         ui::row({ui::button("bbtnCreateShape", "Create Layer", this, &Self::bbtnCreateShapeClick),
-                  ui::button("bbtnSaveLayer", "Save Layer", this, &Self::bbtnSaveLayerClick),
-                  ui::button("bbtnRevertLayer", "Revert Layer", this, &Self::bbtnRevertLayerClick)}),
-         ui::fields({{"FieldName", editFieldName}, {"FieldValue", editFieldValue}}),
-         ui::button("bbtnStart", "Add shape to current layer", this, &Self::bbtnStartClick),
-         ui::row({ui::button("bbtnSelectShape", "Select Shape", this, &Self::bbtnSelectShapeClick),
-                  ui::button("bbtnDeleteShape", "Delete Shape", this, &Self::bbtnDeleteShapeClick)}),
-         ui::stretch, StatusBar1}));
-    resize(sizeHint().expandedTo({fontMetrics().averageCharWidth() * 70, 0}));
+    setLayout(ui::column({radiogrpShapeType,
+                          ui::row({ui::button("bbtnCreateShape", "Create Layer", this, &Self::bbtnCreateShapeClick),
+                                   ui::button("bbtnSaveLayer", "Save Layer", this, &Self::bbtnSaveLayerClick),
+                                   ui::button("bbtnRevertLayer", "Revert Layer", this, &Self::bbtnRevertLayerClick)}),
+                          ui::fields({{"FieldName", editFieldName}, {"FieldValue", editFieldValue}}),
+                          ui::button("bbtnStart", "Add shape to current layer", this, &Self::bbtnStartClick),
+                          ui::row({ui::button("bbtnSelectShape", "Select Shape", this, &Self::bbtnSelectShapeClick),
+                                   ui::button("bbtnDeleteShape", "Delete Shape", this, &Self::bbtnDeleteShapeClick)}),
+                          ui::stretch, StatusBar1}));
+    resize(sizeHint().expandedTo({fontMetrics().averageCharWidth() * 76, 0}));
 
     connect(&tool, &DrawingTool::statusChanged, this, [this](const QString& text) { StatusBar1->setText(text); });
     for (QLineEdit* edit : {editFieldName, editFieldValue})
-        connect(edit, &QLineEdit::textChanged, this,
-                [this] { tool_.attribute = {editFieldName->text(), editFieldValue->text()}; });
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            tool_.attribute = {editFieldName->text(), editFieldValue->text()};
+        });
     editFieldName->setText("name");
 }
 
