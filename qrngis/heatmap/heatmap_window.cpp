@@ -11,6 +11,24 @@ namespace qrngis {
 
 using namespace mappack;
 
+namespace {
+
+/// Whether the layer hides what lies below it: a picture, or polygons with a solid fill.
+bool isOpaque(const Layer& layer) {
+    const auto* shapes = dynamic_cast<const TGIS_LayerVector*>(&layer);
+    const bool fills = !shapes || (shapes->defaultShapeType() == ShapeType::Polygon &&
+                                   layer.style().area.pattern == FillPattern::Solid);
+    return fills && layer.isVisible() && layer.style().transparency == 0;
+}
+
+/// The z-order for a new layer that is to lie as low as it can and still be seen.
+int lowestVisiblePlace(const MapDocument& map) {
+    const auto& layers = map.layers();
+    return int(std::find_if(layers.rbegin(), layers.rend(), [](const auto& layer) { return isOpaque(*layer); }) -
+               layers.rbegin());
+}
+
+}  // namespace
 
 TfrmCreateGrid::TfrmCreateGrid(Workspace& workspace)
     : Form("TfrmCreateGrid", "Creaet Heatmap", &workspace.mainWindow()),
@@ -37,15 +55,16 @@ TfrmCreateGrid::TfrmCreateGrid(Workspace& workspace)
     auto* choices = new QFormLayout;
     choices->addRow(ui::named<QLabel>("Label1", "polygon layer"), cmbPolygonLayerName);
     choices->addRow(LabelPointLayer, cmbPointLayerName);
-    choices->addRow(ui::named<QLabel>("Label3", "use field"),
-                    ui::row({{cmbTargetField, 1},
-                             ui::button("bbtnRefreshCmbUseField", "refresh", this, &TfrmCreateGrid::RefreshGridCombos)}));
-    setLayout(ui::column(
-        {ui::row({radiogrpSelectUserLayerType, {radiogrpMethod, 1}}), ui::row({ui::stretch, cmbSemivariance}), choices,
-         ui::stretch,
-         ui::row({{ProgressBar1, 1},
-                  ui::button("bbtnStart", "genarate grid", this, &TfrmCreateGrid::bbtnStartClick),
-                  ui::button("bbtnClearGrid", "clear grid", this, &TfrmCreateGrid::bbtnClearGridClick)})}));
+    choices->addRow(
+        ui::named<QLabel>("Label3", "use field"),
+        ui::row({{cmbTargetField, 1},
+                 ui::button("bbtnRefreshCmbUseField", "refresh", this, &TfrmCreateGrid::RefreshGridCombos)}));
+    setLayout(
+        ui::column({ui::row({radiogrpSelectUserLayerType, {radiogrpMethod, 1}}),
+                    ui::row({ui::stretch, cmbSemivariance}), choices, ui::stretch,
+                    ui::row({{ProgressBar1, 1},
+                             ui::button("bbtnStart", "genarate grid", this, &TfrmCreateGrid::bbtnStartClick),
+                             ui::button("bbtnClearGrid", "clear grid", this, &TfrmCreateGrid::bbtnClearGridClick)})}));
     resize(sizeHint().expandedTo({460, 259}));
 }
 
@@ -94,15 +113,14 @@ void TfrmCreateGrid::bbtnStartClick() {
 }
 
 void TfrmCreateGrid::showGrid(const std::shared_ptr<GridLayer>& grid) {
-    constexpr int belowAllLayers = 1000;
     MapDocument& map = workspace_.map();
     const TGIS_LayerVector& land = ensureWorldBoundary(map, workspace_.settings().programFolder());
     grid->setCuttingPolygon(Geometry(land.geometry(1)), land.coordinateSystem());
     map.remove(gridLayerName);
-    map.setZOrder(map.add(grid), belowAllLayers);
+    const int zOrder = lowestVisiblePlace(map);
+    map.setZOrder(map.add(grid), zOrder);
     const CoordinateTransform toMap(CoordinateSystem::fromEpsg(3857), map.coordinateSystem());
     workspace_.viewer().setVisibleExtent(toMap(homeExtent));
-    workspace_.SetStatusText("The heatmap lies below the other layers: untick those that cover it, or drag it up.");
 }
 
 void TfrmCreateGrid::bbtnClearGridClick() {

@@ -49,7 +49,7 @@ TEST_F(HeatmapWindow, ARunReplacesTheLastAndIsCutToTheLand) {
     fillIn({{"radiogrpMethod", "1"}, {"cmbSemivariance", "Spherical"}});
     EXPECT_EQ(press("bbtnStart"), "");
 
-    EXPECT_THAT(layerNames(), ElementsAre("_grid", "_wb", "land", "counties", "states", "capitals", "states_point"));
+    EXPECT_THAT(layerNames(), ElementsAre("_wb", "land", "counties", "_grid", "states", "capitals", "states_point"));
     EXPECT_EQ(test::valuesOf(*map().findVector("states_point"), "POP"),
               test::valuesOf(*map().findVector("states"), "POP"));
     EXPECT_LT(viewer().visibleExtent().width(), 2 * homeExtent.width());
