@@ -64,6 +64,7 @@ void QueryPanel::layOut() {
     const int digit = fontMetrics().horizontalAdvance('0');
     editQueryLimitCount->setFixedWidth(9 * digit);
     EditColumnSize->setFixedWidth(5 * digit);
+    TrackBar1->setMinimumWidth(8 * digit);
     TrackBar1->setMaximumWidth(20 * digit);
     QLayout* filter =
         ui::row({"SQL Filter",
