@@ -20,7 +20,9 @@ void checked(const std::function<void()>& command) {
 
 HeldTable::HeldTable(const std::string& fileName) {
     checked([] { Select(0); });
-    checked([&] { UseTable({.fileName = fileName, .exclusive = true}); });
+    // A table and its staged successor have one name, which can't be the alias of both.
+    const std::string alias = "HELD" + std::to_string(SelectedArea());
+    checked([&] { UseTable({.fileName = fileName, .exclusive = true, .alias = alias}); });
     area_ = SelectedArea();
 }
 

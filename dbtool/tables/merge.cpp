@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::size_t sourceMarkLength = 3;
 
-void openExclusively(TVkDbf& table, const std::string& fileName) {
+void openExclusively(TVkDbf& table, const char* name, const std::string& fileName) {
+    table.Name = name;
     table.CreateIfNotFound = false;
     table.SetExclusive(true);
     table.SetDbfFileName(fileName);
@@ -72,8 +73,10 @@ private:
 }  // namespace
 
 TableMerge::TableMerge(const std::string& source1, const std::string& source2, const std::string& filter2) {
-    openExclusively(dbfm1, source1);
-    openExclusively(dbfm2, source2);
+    openExclusively(dbfm1, "dbfm1", source1);
+    // A unique or conditional tag would hide records.
+    dbfm1.CloseIndexes();
+    openExclusively(dbfm2, "dbfm2", source2);
     if (!filter2.empty()) checked([&] { dbfm2.SetFilterTo(filter2); });
 }
 
@@ -122,7 +125,7 @@ void TableMerge::run(const MergeRequest& request, const RecordProgress& progress
     for (const OutputField& field : fields) definitions.push_back(field.definition);
     checked([&] { CreateDBF(staged.path(), definitions); });
     TVkDbf output;
-    openExclusively(output, staged.path());
+    openExclusively(output, "output", staged.path());
     checked([&] { appendRecords(output, fields, request, progress); });
     checked([&] { output.Close(); });
     staged.commit();
@@ -151,7 +154,8 @@ void TableMerge::appendRecords(TVkDbf& output, const std::vector<OutputField>& f
 void refuseOutputOver(const std::string& source, const std::string& output) {
     // Tables that differ only in their extension would share the memo file and the index.
     const std::string table = fullPath(source, "DBF");
-    if (sameFile(table, fullPath(output, "DBF")) || os::equalsIgnoringCase(StripExt(table), StripExt(FExpand(output)))) {
+    if (sameFile(table, fullPath(output, "DBF")) ||
+        os::equalsIgnoringCase(StripExt(table), StripExt(FExpand(output)))) {
         throw MergeRefusal("The output file cannot be one of the source files.");
     }
 }

@@ -36,8 +36,8 @@ public:
     /// "NAME,C,10,0" for each field of source 1 or 2.
     std::vector<std::string> fieldLines(int source);
 
-    /// Writes one record for each of source 1. Its fields from source 2 are those of the first record whose whole key
-    /// matches, or blank. The output replaces an existing table only when it is complete.
+    /// Writes one record for each of source 1, in their natural order. Its fields from source 2 are those of the first
+    /// record whose whole key matches, or blank. The output replaces an existing table only when it is complete.
     void run(const MergeRequest& request, const RecordProgress& progress = {});
 
 private:

@@ -52,6 +52,7 @@ void StagedTable::copyFrom(const std::string& table) {
 
 TagNames StagedTable::indexLike(const std::string& table, const FieldRenames& renames) {
     TVkDbf staged;
+    staged.Name = "staged";
     staged.ShowProgress = false;
     staged.SetExclusive(true);
     staged.SetDbfFileName(path_);

@@ -111,7 +111,10 @@ void assignField(TVkDbf& table, std::string_view fieldName, std::string_view val
     for (table.GoTop(); !table.dEOF(); table.Skip(1)) visible.push_back(table.RecNo());
 
     PacedProgress pace(progress, static_cast<std::int32_t>(visible.size()));
+    // Going to a record by its number is slow in a tag with many equal keys.
+    const int order = table.CurrentOrder();
     const auto assign = [&] {
+        if (order != 0) table.SetOrderTo(0);
         for (const std::int32_t recNo : visible) {
             table.Go(recNo);
             if (failed()) return;
@@ -123,6 +126,7 @@ void assignField(TVkDbf& table, std::string_view fieldName, std::string_view val
     withFinally([&] { checked(assign); },
                 [&] {
                     table.Cancel();
+                    if (order != 0) table.SetOrderTo(order);
                     table.GoTop();
                 });
 }

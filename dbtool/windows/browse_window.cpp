@@ -68,6 +68,7 @@ Tfrmdbrowse::Tfrmdbrowse(ToolState& state, QWidget* owner)
       AdvEdit1(ui::named<QLineEdit>("AdvEdit1", "Fieldname")),
       AdvEdit2(ui::named<QLineEdit>("AdvEdit2", "Value")),
       AdvEdit3(ui::named<QLineEdit>("AdvEdit3")) {
+    VkDbf1.Name = "VkDbf1";
     VkDbf1.CreateIfNotFound = false;
     VkDbf0.OnDataChange = [this](dataset::TField*) {
         showRecordNumber();
@@ -126,9 +127,12 @@ QWidget* Tfrmdbrowse::buildTableButtons() {
     tableButtons_ = {
         tableButton("SortButton", "&Sort", "Sort records using a dBASE expression", &Tfrmdbrowse::SortButtonClick),
         tableButton("FindButton", "&Find", "Find a record based on a key", &Tfrmdbrowse::FindButtonClick),
-        tableButton("FilterButton", "Filte&r", "Filter records using a dBASE expression", &Tfrmdbrowse::FilterButtonClick),
-        tableButton("CopyToButton", "&CopyTo", "Copy (filtered) records to a new dBASE file", &Tfrmdbrowse::CopyToButtonClick),
-        tableButton("ImportButton", "&Import", "Append records from another dBASE file", &Tfrmdbrowse::ImportButtonClick),
+        tableButton("FilterButton", "Filte&r", "Filter records using a dBASE expression",
+                    &Tfrmdbrowse::FilterButtonClick),
+        tableButton("CopyToButton", "&CopyTo", "Copy (filtered) records to a new dBASE file",
+                    &Tfrmdbrowse::CopyToButtonClick),
+        tableButton("ImportButton", "&Import", "Append records from another dBASE file",
+                    &Tfrmdbrowse::ImportButtonClick),
         tableButton("PackButton", "&Pack", "Remove deleted records", &Tfrmdbrowse::PackButtonClick),
         tableButton("CountButton", "Coun&t", "Count filtered records", &Tfrmdbrowse::CountButtonClick)};
     QHBoxLayout* row = ui::row(
@@ -145,7 +149,8 @@ QWidget* Tfrmdbrowse::buildMemoButtons() {
                                    &Tfrmdbrowse::BlobToFileButtonClick);
     DeleteBlobButton =
         tableButton("DeleteBlobButton", "Delete Blob", "Delete current BLOB", &Tfrmdbrowse::DeleteBlobButtonClick);
-    QPushButton* back = ui::button("BrowseModeButton", "&Back to Browse Mode", this, &Tfrmdbrowse::BrowseModeButtonClick);
+    QPushButton* back =
+        ui::button("BrowseModeButton", "&Back to Browse Mode", this, &Tfrmdbrowse::BrowseModeButtonClick);
     return memoView_.emplace_back(ui::panel(ui::row(
         {hinted(back, "Return to Browse mode"), FileToBlobButton, BlobToFileButton, DeleteBlobButton, ui::stretch})));
 }

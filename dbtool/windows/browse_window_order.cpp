@@ -89,6 +89,8 @@ void Tfrmdbrowse::buildTemporaryIndex(const QString& failure) {
     const std::int32_t recNo = VkDbf1.RecNo();
     try {
         const Waiting waiting(*this, "Indexing. Please wait...");
+        // An index that is only read needs no semaphore file in the table's folder, which may be write-protected.
+        const ScopedValue<int> mode(fileModes.FileModeOverride, VkDbf1.ReadOnly ? modeSharedRead : noModeOverride);
         checked([this] { VkDbf1.IndexOnOne(FSortKey, FIndexFile); });
         FSorted = true;
     } catch (const EVarkelError&) {
@@ -112,7 +114,8 @@ void Tfrmdbrowse::SortButtonClick() {
 
     VkGrid1->CancelDepressedTitles();
     for (int index = 0; const TVkColumn& column : VkGrid1->Columns().Items) {
-        if (column.FieldName.compare(fromAnsi(*key), Qt::CaseInsensitive) == 0) return VkGrid1->DepressColumnTitle(index);
+        if (column.FieldName.compare(fromAnsi(*key), Qt::CaseInsensitive) == 0)
+            return VkGrid1->DepressColumnTitle(index);
         ++index;
     }
     buildTemporaryIndex("Bad key expression");
