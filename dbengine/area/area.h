@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dbengine/area/hooks.h"
+#include "dbengine/base/error.h"
 #include "dbengine/table/table.h"
 
 namespace dbengine {
@@ -102,6 +103,12 @@ inline TDbfArea* requireArea(std::string_view routine) {
     TDbfArea* area = currentArea();
     if (!area) NoDbInUse(routine);
     return area;
+}
+
+/// The selected table for a guarded command that starts without an error.
+inline TDbfArea* beginCommand(std::string_view routine) {
+    clearError();
+    return requireArea(routine);
 }
 
 /// Selects area 1 to 33, or with 0 the first empty one. Anything else, or no empty area, is error 220.

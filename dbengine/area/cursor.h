@@ -1,10 +1,10 @@
 #pragma once
 
-#include <exception>
 #include <string>
 #include <string_view>
 
 #include "dbengine/area/area.h"
+#include "dbengine/area/index_lock.h"
 #include "dbengine/base/error.h"
 
 // What the commands of this folder share. `area` is always the selected one.
@@ -49,12 +49,6 @@ inline void moveToNothing(TDbfArea& area) {
     area.AtBof = true;
 }
 
-/// The selected table for a guarded command that starts without an error.
-inline TDbfArea* beginCommand(std::string_view routine) {
-    clearError();
-    return requireArea(routine);
-}
-
 /// Records error 220, and returns true, when the table has memos and the memo hooks are empty.
 inline bool lacksMemoService(const TDbfArea& area, const std::string& routine) {
     if (!area.MemoPresent || MemoHooks.MemoOpen) return false;
@@ -64,30 +58,6 @@ inline bool lacksMemoService(const TDbfArea& area, const std::string& routine) {
 
 /// How error texts name the table.
 inline std::string quotedDatabase(const TDbfArea& area) { return "Database \"" + area.FileName + "\""; }
-
-/// Holds the index semaphore through one of its two hooks, when an index is open.
-class IndexLock {
-public:
-    explicit IndexLock(void (*hook)(bool), bool indexed = IndexActive()) : hook_(indexed ? hook : nullptr) {
-        if (!hook_) return;
-        exceptionsBefore_ = std::uncaught_exceptions();
-        hook_(true);
-    }
-    /// Giving it back can fail; that is thrown unless another exception is already on its way.
-    ~IndexLock() noexcept(false) {
-        try {
-            if (hook_) hook_(false);
-        } catch (const EVarkelError&) {
-            if (std::uncaught_exceptions() == exceptionsBefore_) throw;
-        }
-    }
-    IndexLock(const IndexLock&) = delete;
-    IndexLock& operator=(const IndexLock&) = delete;
-
-private:
-    void (*hook_)(bool);
-    int exceptionsBefore_ = 0;
-};
 
 /// Keeps the relation from running while a command moves the cursor about.
 class RelationPause : ScopedValue<RelationCallback> {

@@ -62,6 +62,13 @@ std::int32_t writeKept(TDbfArea& area, Keep keep, os::File& file, MemoPacker* me
     return kept;
 }
 
+/// A memo file that a link has put elsewhere can't be swapped together with its table.
+os::Path stageMemoFile(const TDbfArea& area, const os::FileSetReplacement& files) {
+    const os::Path memos = os::throughLinks(companionPath(area.FileName, MemoExt(area.version())));
+    if (!files.canHold(memos)) throw os::FileError(os::FileCall::Write, memos, EXDEV);
+    return files.stage(memos);
+}
+
 /// Shows the index code the staged table in place of the area's own.
 void stageIndex(TDbfArea& area, os::File& table, std::int32_t recordCount, os::FileSetReplacement& files) {
     const ScopedValue<RecordFile> stagedRecords(area.DbfFile, RecordFile());
@@ -78,11 +85,12 @@ void restage(TDbfArea& area, Keep keep) {
     if (area.modified()) UpdateDbfHeader(area);
     const bool withMemos = area.MemoInfo && MemoHooks.MemoPack;
 
-    os::FileSetReplacement files(area.FileName);
+    const os::Path table = os::throughLinks(area.FileName);
+    os::FileSetReplacement files(table);
     // It is ours alone from the moment it takes the old file's place.
-    os::File file = os::File::create(files.stage(area.FileName), os::Share::Exclusive);
+    os::File file = os::File::create(files.stage(table), os::Share::Exclusive);
     std::unique_ptr<MemoPacker> memos;
-    if (withMemos) memos = MemoHooks.MemoPack(files.stage(companionPath(area.FileName, MemoExt(area.version()))));
+    if (withMemos) memos = MemoHooks.MemoPack(stageMemoFile(area, files));
     const std::int32_t kept = writeKept(area, keep, file, memos.get());
     if (memos) memos->finish();
     memos.reset();
@@ -96,7 +104,7 @@ void restage(TDbfArea& area, Keep keep) {
         const UncheckedScope unchecked;
         MemoHooks.MemoClose();
         MemoHooks.MemoOpen(area.FileName);
-        if (!area.MemoInfo) throw Failure(errorState.DbfError, TakeErrorDetail());
+        if (!area.MemoInfo) throw recordedFailure();
         clearError();
     }
 }

@@ -17,6 +17,11 @@ std::unique_ptr<TDbfArea>& selectedSlot() { return workAreas.DbfAreas[static_cas
 
 bool namesTable(const std::string& name) { return FileExistsDb(DefaultExt(name, "DBF")); }
 
+/// Nothing keeps records in memory for a work area, so no virtual file or linked list can be opened.
+void UseVirtualFile(const std::string& command) {
+    SetError(errNoVirtualFiles, "[USE(" + command + ",<@Buffer>,<size>)]");
+}
+
 /// Moves a closing " ALIAS word" from the file name to the alias.
 bool takeAlias(UseRequest& request) {
     constexpr std::string_view keyword = " ALIAS ";
@@ -71,7 +76,7 @@ void furnish(TDbfArea& area, const UseRequest& request) {
     }
     moveToNothing(area);
     GoTop();
-    if (failed()) throw Failure(errorState.DbfError, TakeErrorDetail());
+    if (failed()) throw recordedFailure();
     if (area.MemoPresent && MemoHooks.MemoOpen) MemoHooks.MemoOpen(area.FileName);
     if (failed()) {
         throw Failure(errorState.DbfError, "Problem opening memo file [USE(" + request.fileName + ",<@Buffer>," +
@@ -119,9 +124,7 @@ void UseCrypt(std::string_view command, char* buffer, int size, RecordCipher enc
     UseRequest request = parseUseCommand(command);
     const std::string shown = asciiUpper(trim(command)) + ' ';
     const bool isVirtual = Occurs("LINKED LIST", shown) > 0 || Occurs("VIRTUAL FILE", shown) > 0;
-    if (isVirtual && !namesTable(request.fileName)) {
-        return SetError(errNoVirtualFiles, "[USE(" + shown + ",<@Buffer>,<size>)]");
-    }
+    if (isVirtual && !namesTable(request.fileName)) return UseVirtualFile(shown);
     if ((buffer == nullptr) != (size <= 0)) {
         return SetError(errInvalidParameter, "Buffer is NIL or size is zero, attempting to open " + shown + " [USE]");
     }

@@ -16,7 +16,6 @@ public:
 /// The error codes that the engine raises itself. `ErrorText` knows many more.
 enum ErrorCode : int {
     errFileNotFound = 2,
-    errPathNotFound = 3,
     errAccessDenied = 5,
     errInvalidBlock = 9,
     errWriteFault = 29,
@@ -26,7 +25,6 @@ enum ErrorCode : int {
     errDiskRead = 100,
     errDiskWrite = 101,
     errNotAssigned = 102,
-    errNotOpen = 103,
     errNotOpenForInput = 104,
     errNotOpenForOutput = 105,
     errNotDbase = 210,
@@ -35,7 +33,6 @@ enum ErrorCode : int {
     errUnexpectedEof = 213,
     errFileInUse = 214,
     errNoDatabase = 215,
-    errNoMemory = 217,
     errInvalidParameter = 220,
     errIndexNotOpen = 221,
     errCorruptIndex = 222,
@@ -51,7 +48,6 @@ enum ErrorCode : int {
     errMemoAlreadyOpen = 1007,
     errMemoPackSpace = 1012,
     errMemoLock = 1017,
-    errMemoUnlock = 1018,
     errNoMemoField = 1019,
     errNoVirtualFiles = 1101,
     errInvalidOperation = 1103,

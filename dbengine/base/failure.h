@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "dbengine/base/error.h"
@@ -21,6 +22,9 @@ private:
     int code_;
 };
 
+/// The error that a command has just recorded, taken up again to be thrown.
+inline Failure recordedFailure() { return {errorState.DbfError, TakeErrorDetail()}; }
+
 /// Runs `work`, and records a `Failure` that it throws. True when there was none.
 template <class Work>
 bool recordingFailure(Work&& work) {
@@ -33,13 +37,18 @@ bool recordingFailure(Work&& work) {
     }
 }
 
-/// Runs `work`, and turns a failed file call into a `Failure` with the system's code and `detail`.
-template <class Work>
-decltype(auto) failingWith(const std::string& detail, Work&& work) {
+/// Runs `work`, and turns a failed file call into a `Failure` with the system's code and `detail`: a text, or
+/// a function that makes one only when it is needed.
+template <class Detail, class Work>
+decltype(auto) failingWith(const Detail& detail, Work&& work) {
     try {
         return std::forward<Work>(work)();
     } catch (const os::FileError& error) {
-        throw Failure(error.code(), detail);
+        if constexpr (std::is_invocable_v<Detail>) {
+            throw Failure(error.code(), detail());
+        } else {
+            throw Failure(error.code(), detail);
+        }
     }
 }
 

@@ -52,8 +52,6 @@ bool FileExistsDb(const std::string& name) {
     return is_regular_file(os::resolve(name), error);
 }
 
-bool sameFile(const std::string& a, const std::string& b) { return os::sameFile(a, b); }
-
 std::string ShortPath(const std::string& name) { return os::findFile(name).value_or(os::Path()); }
 
 os::File claimIfPresent(const std::string& name) {
@@ -79,7 +77,8 @@ void CopyFile(const std::string& source, const std::string& target) {
     }
     const std::string readDetail = "Error reading " + source + routine;
     recordingFailure("Error writing " + target + routine, [&] {
-        const os::File file = failingWith(readDetail, [&] { return openInMode(source, effectiveMode(modeSharedRead)); });
+        const os::File file =
+            failingWith(readDetail, [&] { return openInMode(source, effectiveMode(modeSharedRead)); });
         copyContents(file, target, readDetail);
     });
 }

@@ -11,8 +11,7 @@
 namespace dbengine {
 
 bool FileExistsDb(const std::string& name);
-/// True when both names lead to one existing file.
-bool sameFile(const std::string& a, const std::string& b);
+using os::sameFile;
 /// The path of an existing file, else empty.
 std::string ShortPath(const std::string& name);
 

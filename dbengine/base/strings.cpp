@@ -76,9 +76,7 @@ bool IsAlphaStr(std::string_view text) { return !text.empty() && isLetter(text.f
 
 std::string asciiUpper(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = UpCaseChar(c);
-    }
+    for (char& c : upper) c = asciiUpper(c);
     return upper;
 }
 

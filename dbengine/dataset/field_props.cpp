@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "dbengine/dataset/engine.h"
 
@@ -19,12 +20,19 @@ std::string joined(const std::string& name, const TDbfFieldDesc& field, const st
 
 bool isOneOf(char type, std::string_view types) { return types.find(type) != std::string_view::npos; }
 
+/// Other programs write fields such as N(24,15), which at 20 characters would overflow from 10000 on.
+bool canBeNarrowed(const TDbfFieldDesc& field) {
+    constexpr int ampleWholePart = std::numeric_limits<double>::digits10 + 1;
+    const int wholePartLeft = widestNumber - std::min(field.decimals, mostDecimals);
+    return field.type == 'N' && wholePartLeft >= std::min(field.length - field.decimals, ampleWholePart);
+}
+
 TDbfFieldDesc corrected(TDbfFieldDesc field) {
     if (!isOneOf(field.type, "CDFLMN")) field.type = 'C';
     if (field.type == 'C' && field.length > widestText) field.decimals = 0;
     if (field.type == 'C') field.length = std::clamp(field.length, 1, widestText);
     if (field.isNumeric()) {
-        field.length = std::clamp(field.length, 1, field.type == 'N' ? widestNumber : maxFieldLength);
+        field.length = std::clamp(field.length, 1, canBeNarrowed(field) ? widestNumber : maxFieldLength);
         const int roomForDecimals = std::max(field.length - 2, 0);
         field.decimals = std::clamp(field.decimals, 0, std::min(roomForDecimals, mostDecimals));
     }

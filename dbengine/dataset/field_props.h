@@ -36,8 +36,8 @@ std::optional<TDbfFieldDesc> ParseFieldLine(std::string_view line);
 /// "name, C, 10, 0".
 std::string fieldLine(const TDbfFieldDesc& field);
 
-/// The nearest definition from which a table can be created. A change is shown as an engine message that names
-/// `dataSetName`, except that the types B, G and P become M silently.
+/// The nearest definition from which a table can be created. A number stays wider than 20 where its values need that.
+/// A change is shown as an engine message that names `dataSetName`, except that the types B, G and P become M silently.
 TDbfFieldDesc CorrectFieldDef(TDbfFieldDesc field, const std::string& dataSetName);
 
 }  // namespace dbengine

@@ -37,11 +37,9 @@ std::optional<TagHeader> IndexFile::readTagHeader(int tag) const {
 }
 
 void IndexFile::writeTagHeader(int tag, const TagHeader& header) {
-    try {
-        file_.writeAt(offsetOf(header_.tagHeaderBlock(tag)), {header.page().data(), TagHeader::usedLength});
-    } catch (const os::FileError& error) {
-        throw Failure(error.code(), "Error writing index file:  " + describe(tag) + " [WriteAnchor]");
-    }
+    const std::string_view bytes(header.page().data(), TagHeader::usedLength);
+    failingWith([&] { return "Error writing index file:  " + describe(tag) + " [WriteAnchor]"; },
+                [&] { file_.writeAt(offsetOf(header_.tagHeaderBlock(tag)), bytes); });
 }
 
 void IndexFile::SeekAndWrite(int tag, Block block, const Page& page) {
@@ -63,11 +61,8 @@ void IndexFile::refresh() {
 }
 
 const Page& IndexFile::load(int tag, Block block) {
-    try {
-        return cache_.load(file_, block);
-    } catch (const os::FileError& error) {
-        throw Failure(error.code(), "Error reading index file: " + describe(tag) + " [SeekAndRead]");
-    }
+    return failingWith([&] { return "Error reading index file: " + describe(tag) + " [SeekAndRead]"; },
+                       [&]() -> const Page& { return cache_.load(file_, block); });
 }
 
 void IndexFile::write(int tag, Block block, std::string_view bytes) {

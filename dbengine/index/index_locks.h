@@ -1,7 +1,6 @@
 #pragma once
 
-#include <exception>
-
+#include "dbengine/area/index_lock.h"
 #include "dbengine/index/semaphore.h"
 
 // The semaphore of the selected area's index. Failures go through `IndexError`.
@@ -18,15 +17,8 @@ void SetLockSemaphoreProc(bool on);
 /// Runs `work` as a registered reader. A `Failure` that it throws passes after the reader has left.
 template <class Work>
 void asIndexReader(Work&& work) {
-    SetReadSemaphoreProc(true);
-    std::exception_ptr interruption;
-    try {
-        work();
-    } catch (...) {
-        interruption = std::current_exception();
-    }
-    SetReadSemaphoreProc(false);
-    if (interruption) std::rethrow_exception(interruption);
+    const IndexLock reading(SetReadSemaphoreProc, true);
+    work();
 }
 
 }  // namespace dbengine

@@ -6,12 +6,12 @@
 #include "dbengine/base/bytes.h"
 #include "dbengine/base/failure.h"
 #include "dbengine/base/files.h"
-#include "platform/os/memory.h"
 
 namespace dbengine {
 namespace {
 
 constexpr std::size_t prefetchDistance = 16;
+constexpr std::size_t entriesPerRead = 8192;
 
 /// Reads one sorted run back from the temporary file.
 class RunReader {
@@ -59,23 +59,19 @@ os::File anonymousFile() {
 }  // namespace
 
 KeySorter::KeySorter(const KeyOrder& order, std::size_t expected, std::size_t memoryBudget)
-    : order_(order), runCapacity_(std::max<std::size_t>(memoryBudget / (entryLength() + sizeof(Proxy)), 1)) {
-    run_.reserve(std::min(expected, runCapacity_) * entryLength());
-    os::preferLargePages(run_.data(), run_.capacity());
-}
+    : order_(order),
+      runCapacity_(std::max<std::size_t>(memoryBudget / (entryLength() + sizeof(Proxy)), 1)),
+      run_(std::min(expected, runCapacity_) * entryLength()) {}
 
 void KeySorter::add(std::string_view key, std::uint32_t record) {
-    if (run_.size() == runCapacity_ * entryLength()) spillRun();
-    char number[sizeof record];
-    store32(number, record);
-    run_.insert(run_.end(), key.begin(), key.end());
-    run_.insert(run_.end(), std::begin(number), std::end(number));
+    if (runLength_ == runCapacity_) spillRun();
+    store32(std::ranges::copy(key, entryAt(runLength_++)).out, record);
 }
 
 void KeySorter::drain(const Receiver& receive) {
     if (runEnds_.empty()) return visitRunInOrder([&](const char* entry) { hand(entry, receive); });
     spillRun();
-    run_.shrink_to_fit();
+    run_ = {};
     mergeRuns(receive);
 }
 
@@ -85,11 +81,9 @@ void KeySorter::hand(const char* entry, const Receiver& receive) const {
 
 template <class Visit>
 void KeySorter::visitRunInOrder(Visit visit) {
-    const std::size_t count = run_.size() / entryLength();
-    std::vector<Proxy> proxies;
-    proxies.reserve(count);
-    os::preferLargePages(proxies.data(), count * sizeof(Proxy));
-    for (std::uint32_t entry = 0; entry < count; ++entry) proxies.push_back({0, entry});
+    const os::LargeBlock room(runLength_ * sizeof(Proxy));
+    const std::span proxies(room.as<Proxy>(), runLength_);
+    for (std::uint32_t entry = 0; entry < runLength_; ++entry) proxies[entry].entry = entry;
     sortFromWord(proxies, 0);
     for (std::size_t i = 0; i < proxies.size(); ++i) {
         if (i + prefetchDistance < proxies.size()) __builtin_prefetch(entryAt(proxies[i + prefetchDistance].entry));
@@ -121,11 +115,11 @@ void KeySorter::spillRun() {
     visitRunInOrder([&](const char* entry) { writer.write({entry, entryLength()}); });
     writer.flush();
     runEnds_.push_back(writer.position());
-    run_.clear();
+    runLength_ = 0;
 }
 
 void KeySorter::mergeRuns(const Receiver& receive) {
-    const std::size_t share = std::max<std::size_t>(runCapacity_ / runEnds_.size(), 1);
+    const std::size_t share = std::clamp<std::size_t>(runCapacity_ / runEnds_.size(), 1, entriesPerRead);
     std::vector<RunReader> runs;
     std::uint64_t start = 0;
     for (const std::uint64_t end : runEnds_)

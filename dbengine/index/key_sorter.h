@@ -8,6 +8,7 @@
 
 #include "dbengine/index/key_order.h"
 #include "platform/os/file.h"
+#include "platform/os/memory.h"
 
 namespace dbengine {
 
@@ -32,7 +33,7 @@ private:
     };
 
     std::size_t entryLength() const { return order_.length + sizeof(std::uint32_t); }
-    const char* entryAt(std::uint32_t entry) const { return run_.data() + entry * entryLength(); }
+    char* entryAt(std::size_t entry) const { return run_.as<char>() + entry * entryLength(); }
     void hand(const char* entry, const Receiver& receive) const;
 
     template <class Visit>
@@ -44,7 +45,8 @@ private:
     KeyOrder order_;
     std::size_t runCapacity_;
     /// Each entry is its key, then its record number.
-    std::vector<char> run_;
+    os::LargeBlock run_;
+    std::size_t runLength_ = 0;
     os::File spill_;
     std::vector<std::uint64_t> runEnds_;
 };

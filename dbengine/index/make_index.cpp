@@ -124,8 +124,8 @@ void Reindex() { rebuild(OldIndex::StillTrue); }
 void stageRebuiltIndex(os::FileSetReplacement& files) {
     const TDbfArea& area = *currentArea();
     AreaIndex& index = *openIndex();
-    const os::Path path = index.file->name();
-    if (!os::sameFile(path.parent_path(), os::Path(area.FileName).parent_path())) return;
+    const os::Path path = os::throughLinks(index.file->name());
+    if (!files.canHold(path)) return;
     // A key that divides by zero must not fail the table's rewrite.
     const ScopedValue keptErrors(errorState, errorState);
     const NoCurrentRecord noRecord;

@@ -20,7 +20,7 @@ void goToFirstRecord(AreaIndex& index) {
     index.controlling().bof = index.controlling().eof = true;
     const UncheckedScope unchecked;
     GoTop();
-    if (failed()) throw Failure(errorState.DbfError, TakeErrorDetail());
+    if (failed()) throw recordedFailure();
 }
 
 void logInAndOpen(TDbfArea& area, const std::string& fileName) {

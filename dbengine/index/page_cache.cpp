@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "platform/os/memory.h"
-
 namespace dbengine {
 namespace {
 
@@ -24,18 +22,18 @@ const Page& PageCache::load(const os::File& file, Block block) {
     const Block firstBlock = block - static_cast<Block>(place - first) * blocksPerPage;
 
     std::fill_n(&holders_[first], count, Holder{});
-    const std::span<char> room(reinterpret_cast<char*>(&pages_[first]), count * pageSize);
+    const std::span<char> room(reinterpret_cast<char*>(&pageAt(first)), count * pageSize);
     const std::size_t pagesRead = file.readAt(std::uint64_t{firstBlock} * blockSize, room) / pageSize;
     for (Block i = 0; i < pagesRead; ++i) holders_[first + i] = {firstBlock + i * blocksPerPage, epoch_};
     if (!find(block)) throw os::FileError(os::FileCall::Read, file.path(), os::ReadPastEnd, "the file is too short");
-    return pages_[place];
+    return pageAt(place);
 }
 
 void PageCache::store(Block block, const Page& page) {
     const std::size_t place = placeOf(block);
     provide(place + 1);
     holders_[place] = {block, epoch_};
-    pages_[place] = page;
+    pageAt(place) = page;
 }
 
 void PageCache::clear() {
@@ -46,8 +44,7 @@ void PageCache::clear() {
 void PageCache::provide(std::size_t end) {
     if (end <= holders_.size()) return;
     holders_.assign(std::bit_ceil(end), Holder{});
-    pages_ = std::make_unique_for_overwrite<Page[]>(holders_.size());
-    os::preferLargePages(pages_.get(), holders_.size() * pageSize);
+    pages_ = os::LargeBlock(holders_.size() * pageSize);
 }
 
 }  // namespace dbengine

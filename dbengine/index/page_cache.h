@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "dbengine/index/node.h"
 #include "platform/os/file.h"
+#include "platform/os/memory.h"
 
 namespace dbengine {
 
@@ -16,7 +16,7 @@ public:
     /// Null when the page isn't held.
     const Page* find(Block block) const {
         const std::size_t place = placeOf(block);
-        return place < holders_.size() && holders_[place] == Holder{block, epoch_} ? &pages_[place] : nullptr;
+        return place < holders_.size() && holders_[place] == Holder{block, epoch_} ? &pageAt(place) : nullptr;
     }
 
     /// Reads a page that the file holds. The copy is valid until the next change. Throws `os::FileError`.
@@ -36,11 +36,12 @@ private:
     };
 
     static std::size_t placeOf(Block block) { return block / blocksPerPage % places; }
+    Page& pageAt(std::size_t place) const { return pages_.as<Page>()[place]; }
     /// Makes sure that the places below `end` exist. Growing empties the cache.
     void provide(std::size_t end);
 
     std::vector<Holder> holders_;
-    std::unique_ptr<Page[]> pages_;
+    os::LargeBlock pages_;
     std::uint32_t epoch_ = 1;
     std::size_t loadsInEpoch_ = 0;
 };

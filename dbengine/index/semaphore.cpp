@@ -19,6 +19,10 @@ namespace {
 constexpr std::size_t recordLength = 4;
 constexpr std::int64_t lockOffset = 1;
 constexpr std::int64_t lockLength = 4;
+/// A registered reader holds a shared lock on this byte. The system releases it when the reader dies.
+constexpr std::uint64_t readerMark = 8;
+/// Readers of other programs hold no mark, and get so long to leave before they are taken for dead.
+constexpr std::chrono::seconds unmarkedReaderGrace{1};
 constexpr int retryMilliseconds = 10;
 constexpr std::uint8_t maxAccesses = 127;
 constexpr std::uint16_t lastChangeNumber = 0xFFFE;
@@ -34,16 +38,6 @@ bool persistently(Attempt attempt) {
     for (int left = indexState.lockAttempts; !attempt(); pause(retryMilliseconds))
         if (--left <= 0) return false;
     return true;
-}
-
-/// Like `failingWith`, but it builds its text only for a failure.
-template <class Subject, class Call>
-void orFail(const char* problem, Subject subject, Call call) {
-    try {
-        call();
-    } catch (const os::FileError& error) {
-        throw Failure(error.code(), problem + subject());
-    }
 }
 
 std::string writerTimeout(const std::string& fileName) {
@@ -86,15 +80,14 @@ void IndexSemaphore::logIn() {
 }
 
 void IndexSemaphore::openFile() {
-    const auto fresh = [&] { return subject(" Action=") + " [Database Semaphore]"; };
-    const auto plain = [&] { return subject(); };
+    const std::string fresh = subject(" Action=") + " [Database Semaphore]";
     const auto openShared = [&] { file_ = os::File::open(fileName_, os::Access::ReadWrite); };
-    if (!deleteUnlessHeld()) return orFail("Cannot open: ", plain, openShared);
+    if (!deleteUnlessHeld()) return failingWith("Cannot open: " + subject(), openShared);
 
-    orFail("Cannot open/create: ", plain, [&] { file_ = os::File::create(fileName_); });
-    orFail("Cannot write to: ", fresh, [&] { file_.writeAt(0, std::string(recordLength, '\0')); });
+    failingWith("Cannot open/create: " + subject(), [&] { file_ = os::File::create(fileName_); });
+    failingWith("Cannot write to: " + fresh, [&] { file_.writeAt(0, std::string(recordLength, '\0')); });
     file_.close();
-    orFail("Cannot open: ", fresh, openShared);
+    failingWith("Cannot open: " + fresh, openShared);
 }
 
 void IndexSemaphore::logOut() {
@@ -118,7 +111,13 @@ bool IndexSemaphore::deleteUnlessHeld() const {
 
 void IndexSemaphore::beginReading() {
     if (readNesting_ == 0 && lockNesting_ == 0) {
-        updateCounts([&] { counts_.accesses += counts_.accesses < maxAccesses; });
+        const ScopeExit unmarkUnlessRegistered([&] {
+            if (!registeredReader_) file_.unlock(readerMark, 1);
+        });
+        updateCounts([&] {
+            file_.tryLockShared(readerMark, 1);
+            counts_.accesses += counts_.accesses < maxAccesses;
+        });
         registeredReader_ = true;
     }
     ++readNesting_;
@@ -126,30 +125,41 @@ void IndexSemaphore::beginReading() {
 
 void IndexSemaphore::endReading() {
     if (readNesting_ == 0) throw Failure(errInternal, "Unbalanced IncRead/DecRead for semaphore file: " + subject());
-    if (--readNesting_ > 0 || !std::exchange(registeredReader_, false) || lockNesting_ > 0) return;
-    updateCounts([&] { counts_.accesses -= counts_.accesses > 0; });
+    if (--readNesting_ > 0 || !std::exchange(registeredReader_, false)) return;
+    const ScopeExit unmark([&] { file_.unlock(readerMark, 1); });
+    if (lockNesting_ == 0) updateCounts([&] { counts_.accesses -= counts_.accesses > 0; });
 }
 
 void IndexSemaphore::beginWriting() {
-    const auto deadline = std::chrono::steady_clock::now() + indexState.writerWaitLimit;
-    while (lockNesting_ == 0) {
-        LockSemaphoreBytes();
-        const ScopeExit unlockUnlessAdmitted([&] {
-            if (lockNesting_ == 0) UnlockSemaphoreBytes();
-        });
-        readCounts();
-        // A relation or a filter can write while its own area is registered as a reader.
-        if (counts_.accesses <= registeredReader_) {
-            counts_.accesses = 1;
-            writeCounts();
-            lockNesting_ = 1;
-            return;
-        }
-        UnlockSemaphoreBytes();
-        if (std::chrono::steady_clock::now() > deadline) throw Failure(errSemaphore, writerTimeout(fileName_));
-        pause(1);
+    const auto start = std::chrono::steady_clock::now();
+    for (; lockNesting_ == 0; pause(1)) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (tryToWrite(waited > unmarkedReaderGrace)) break;
+        if (waited > indexState.writerWaitLimit) throw Failure(errSemaphore, writerTimeout(fileName_));
     }
     ++lockNesting_;
+}
+
+bool IndexSemaphore::tryToWrite(bool markedReadersOnly) {
+    bool admitted = false;
+    LockSemaphoreBytes();
+    const ScopeExit unlockUnlessAdmitted([&] {
+        if (!admitted) UnlockSemaphoreBytes();
+    });
+    readCounts();
+    // A relation or a filter can write while its own area is registered as a reader.
+    const bool othersCounted = counts_.accesses > registeredReader_;
+    if (othersCounted && (!markedReadersOnly || file_.lockedElsewhere(readerMark, 1))) return false;
+
+    // Nobody can see the new number before the release. Writing it now has the others forget their nodes even when
+    // this writer dies halfway.
+    const bool upToDate = knownChanges_ == counts_.changes;
+    counts_.changes = counts_.changes >= lastChangeNumber ? 0 : counts_.changes + 1;
+    counts_.accesses = 1;
+    writeCounts();
+    if (upToDate) knownChanges_ = counts_.changes;
+    admitted = true;
+    return true;
 }
 
 void IndexSemaphore::endWriting() {
@@ -159,10 +169,7 @@ void IndexSemaphore::endWriting() {
 
 void IndexSemaphore::releaseWriter() {
     const ScopeExit unlock([&] { UnlockSemaphoreBytes(); });
-    const bool upToDate = knownChanges_ == counts_.changes;
-    counts_.changes = counts_.changes >= lastChangeNumber ? 0 : counts_.changes + 1;
     counts_.accesses = registeredReader_;
-    if (upToDate) knownChanges_ = counts_.changes;
     writeCounts();
 }
 
@@ -177,19 +184,15 @@ void IndexSemaphore::updateCounts(Change change) {
 
 void IndexSemaphore::readCounts() {
     std::array<char, recordLength> record{};
-    orFail(
-        "Cannot read: ", [&] { return subject(); }, [&] { file_.readExactlyAt(0, record); });
+    failingWith([&] { return "Cannot read: " + subject(); }, [&] { file_.readExactlyAt(0, record); });
     counts_ = {load8(&record[0]), load8(&record[1]), load16(&record[2])};
 }
 
 void IndexSemaphore::writeCounts() {
     std::array<char, recordLength> record{static_cast<char>(counts_.users), static_cast<char>(counts_.accesses)};
     store16(&record[2], counts_.changes);
-    orFail(
-        "Cannot write to: ", [&] { return subject(); },
-        [&] {
-            file_.writeAt(0, {record.data(), record.size()});
-        });
+    const std::string_view bytes(record.data(), record.size());
+    failingWith([&] { return "Cannot write to: " + subject(); }, [&] { file_.writeAt(0, bytes); });
 }
 
 void IndexSemaphore::lockTableByte() const {

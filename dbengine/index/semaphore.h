@@ -14,7 +14,8 @@ std::string SemaphoreFileName(const std::string& tablePath);
 
 /// One user's part in the file through which the users of a shared index count their readers, admit one writer at a
 /// time and announce changes. The table must be the selected one at every call. Failures are thrown as `Failure`, and
-/// leave nothing locked or registered that wasn't before.
+/// leave nothing locked or registered that wasn't before. A user that dies, at whatever moment, holds up the others
+/// for about a second.
 class IndexSemaphore {
 public:
     explicit IndexSemaphore(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -44,6 +45,8 @@ private:
     void beginReading();
     void endReading();
     void beginWriting();
+    /// False, with nothing locked, while others read.
+    bool tryToWrite(bool markedReadersOnly);
     void endWriting();
     void releaseWriter();
 

@@ -84,7 +84,8 @@ void CheckIndexDiskSpace(const IndexFile& file, std::uint64_t records, const Nod
                                         " KBytes;needed: " + std::to_string(needed / 1024) + " KBytes [MakeIndex]");
 }
 
-void collectKeys(TDbfArea& area, KeyMaker& keys, std::size_t keyLength, KeySorter& sorter, BuildProgress& progress) {
+void collectKeys(TDbfArea& area, std::int32_t records, KeyMaker& keys, std::size_t keyLength, KeySorter& sorter,
+                 BuildProgress& progress) {
     const std::string current(area.RecBuf.view());
     const ScopeExit restoreRecord([&] { area.RecBuf.assign(current); });
     const ScopedValue keptNumber(area.CurRecNo, area.CurRecNo);
@@ -92,9 +93,9 @@ void collectKeys(TDbfArea& area, KeyMaker& keys, std::size_t keyLength, KeySorte
     const ScopedValue keptBof(area.AtBof, area.AtBof);
 
     const ReadAhead scan(area);
-    for (std::int32_t recNo = 1; recNo <= area.RecordCount; ++recNo) {
+    for (std::int32_t recNo = 1; recNo <= records; ++recNo) {
         progress.advance();
-        if (!GetDbfRecord(area, recNo)) throw Failure(errorState.DbfError, TakeErrorDetail());
+        if (!GetDbfRecord(area, recNo)) throw recordedFailure();
         if (keys.includesRecord()) sorter.add(keys.key(keyLength), static_cast<std::uint32_t>(recNo));
     }
 }
@@ -103,12 +104,13 @@ void collectKeys(TDbfArea& area, KeyMaker& keys, std::size_t keyLength, KeySorte
 void BuildTag(IndexFile& file, KeyMaker& keys, TagHeader& header) {
     TDbfArea& area = *currentArea();
     const KeyOrder order = header.order();
-    const auto records = static_cast<std::size_t>(area.RecordCount);
-    CheckIndexDiskSpace(file, records, header.shape());
+    const std::int32_t records = area.RecordCount;
+    CheckIndexDiskSpace(file, static_cast<std::uint64_t>(records), header.shape());
 
-    BuildProgress progress(area.RecordCount);
-    KeySorter sorter(order, records, indexState.sortMemory);
-    collectKeys(area, keys, order.length, sorter, progress);
+    BuildProgress progress(records);
+    area.DbfFile.dropCache();
+    KeySorter sorter(order, static_cast<std::size_t>(records), indexState.sortMemory);
+    collectKeys(area, records, keys, order.length, sorter, progress);
 
     TreeBuilder tree(file, header.shape());
     const bool unique = header.definition().unique;

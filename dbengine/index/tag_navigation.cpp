@@ -30,7 +30,7 @@ void SoftSyncIndex(TTagControl& tag) {
     if (!area.hasRecord(area.CurRecNo)) tag.place = Place::End;
     if (tag.place == Place::End) return;
     if (tag.place == Place::OnEntry && tag.cursor.isOn(static_cast<std::uint32_t>(area.CurRecNo))) return;
-    if (!GetDbfRecord(area, area.CurRecNo)) throw Failure(errorState.DbfError, TakeErrorDetail());
+    if (!GetDbfRecord(area, area.CurRecNo)) throw recordedFailure();
     tag.refreshKey();
     if (!tag.locate(area.CurRecNo)) failMissing(tag, "Record with key:", "[SoftSyncIndex]");
 }

@@ -82,6 +82,13 @@ void Record::setNumberText(int n, std::string_view decimal) {
     setRightAligned(n, formatDecimal(decimal, decimals, decimals > 0 ? Rounding::Nearest : Rounding::TowardZero));
 }
 
+void Record::setStoredNumber(int n, std::string_view text) {
+    setNumberText(n, text);
+    const bool hasExponent = text.find_first_of("eE") != std::string_view::npos;
+    const bool lost = stored(n).starts_with('*') || (hasExponent && number(n) != parseNumber(text));
+    if (lost && field(n).decimals > 0 && std::ssize(text) <= field(n).length) setRightAligned(n, text);
+}
+
 void Record::setLogical(int n, bool value) { setText(n, value ? "T" : "F"); }
 
 void Record::setDate(int n, std::optional<Date> date) { setText(n, date && isValid(*date) ? formatDate(*date) : ""); }
@@ -114,7 +121,9 @@ void Record::copyField(int n, const Record& source, int sourceField) {
     if (to.isMemo()) return;
     if (to.isNumeric() && from.isNumeric()) {
         if (to.length == from.length && to.decimals == from.decimals) return setText(n, bytes);
-        return isPlainNumber(bytes) ? setNumberText(n, bytes) : setRightAligned(n, trim(bytes));
+        const bool widened = to.length > from.length && to.decimals == from.decimals;
+        if (!isPlainNumber(bytes)) return setRightAligned(n, trim(bytes));
+        return widened ? setStoredNumber(n, trim(bytes)) : setNumberText(n, bytes);
     }
     if (to.type == from.type) return setText(n, bytes);
     if (to.type == 'L') return setLogical(n, false);
@@ -122,7 +131,8 @@ void Record::copyField(int n, const Record& source, int sourceField) {
     if (from.type == 'C') {
         setValue(n, std::string(bytes));
     } else if (to.type == 'C' && from.isNumeric()) {
-        setRightAligned(n, isPlainNumber(bytes) ? formatDecimal(bytes, from.decimals, Rounding::Nearest) : AllTrim(bytes));
+        setRightAligned(n,
+                        isPlainNumber(bytes) ? formatDecimal(bytes, from.decimals, Rounding::Nearest) : AllTrim(bytes));
     } else if (to.type == 'C' && from.type == 'L') {
         setLogical(n, source.logical(sourceField));
     } else if (to.type == 'C' && from.type == 'D') {

@@ -68,6 +68,9 @@ public:
     /// Stores a decimal text ("-12.5") digit for digit, however long: rounded to the field's decimals, or cut toward
     /// zero when it has none.
     void setNumberText(int n, std::string_view decimal);
+    /// The same for a number that may come from a field like this one. Other programs make a value fit by an exponent
+    /// or by fewer decimals; where the field's own form would lose it, it stays as they wrote it.
+    void setStoredNumber(int n, std::string_view text);
     void setLogical(int n, bool value);
     void setDate(int n, std::optional<Date> date);
     /// Stores a picture; what is no date blanks the field. The picture that the field already shows changes nothing,

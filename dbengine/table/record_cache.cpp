@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/os/memory.h"
-
 namespace dbengine {
 namespace {
 
@@ -17,23 +15,21 @@ RecordCache::RecordCache(std::uint64_t firstOffset, std::size_t recordLength)
       recordLength_(recordLength),
       groupRecords_(groupBytes / recordLength),
       loaded_(capacity / (groupRecords_ * recordLength)),
-      bytes_(std::make_unique_for_overwrite<char[]>(capacity)) {
-    os::preferLargePages(bytes_.get(), capacity);
-}
+      bytes_(capacity) {}
 
 std::string_view RecordCache::read(const os::File& file, std::int32_t recNo) {
     if (!holds(recNo)) {
         const std::size_t length = groupRecords_ * recordLength_;
         const std::size_t start = groupOf(recNo) * length;
-        const std::size_t bytesRead = file.readAt(firstOffset_ + start, {&bytes_[start], length});
+        const std::size_t bytesRead = file.readAt(firstOffset_ + start, {bytes_.as<char>() + start, length});
         loaded_[groupOf(recNo)] = static_cast<std::uint32_t>(bytesRead / recordLength_);
         if (!holds(recNo)) return {};
     }
-    return {&bytes_[placeOf(recNo)], recordLength_};
+    return {placeOf(recNo), recordLength_};
 }
 
 void RecordCache::update(std::int32_t recNo, std::size_t offset, std::string_view bytes) {
-    if (covers(recNo) && holds(recNo)) std::ranges::copy(bytes, &bytes_[placeOf(recNo) + offset]);
+    if (covers(recNo) && holds(recNo)) std::ranges::copy(bytes, placeOf(recNo) + offset);
 }
 
 void RecordCache::forgetFrom(std::int32_t recNo) {

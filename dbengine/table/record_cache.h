@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/os/file.h"
+#include "platform/os/memory.h"
 
 namespace dbengine {
 
@@ -28,7 +28,9 @@ public:
 
 private:
     std::size_t groupOf(std::int32_t recNo) const { return static_cast<std::size_t>(recNo - 1) / groupRecords_; }
-    std::size_t placeOf(std::int32_t recNo) const { return static_cast<std::size_t>(recNo - 1) * recordLength_; }
+    char* placeOf(std::int32_t recNo) const {
+        return bytes_.as<char>() + static_cast<std::size_t>(recNo - 1) * recordLength_;
+    }
     bool holds(std::int32_t recNo) const;
 
     std::uint64_t firstOffset_;
@@ -36,7 +38,7 @@ private:
     std::size_t groupRecords_;
     /// How many records of each group are there.
     std::vector<std::uint32_t> loaded_;
-    std::unique_ptr<char[]> bytes_;
+    os::LargeBlock bytes_;
 };
 
 }  // namespace dbengine

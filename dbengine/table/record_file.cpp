@@ -32,6 +32,10 @@ void RecordFile::close() {
     file_.close();
     blockCount_ = 0;
     gathered_.clear();
+    dropCache();
+}
+
+void RecordFile::dropCache() {
     cache_.reset();
     jumps_ = 0;
 }

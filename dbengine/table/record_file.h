@@ -48,6 +48,9 @@ public:
     /// Makes the file end after `count` records again, as far as a failing disk allows.
     void cutBack(std::int32_t count);
 
+    /// Gives up the memory that jumping about has taken, for work that needs it more.
+    void dropCache();
+
     /// Between these, a file that others may write is read in blocks too. They nest.
     void beginScan() { ++scans_; }
     void endScan();

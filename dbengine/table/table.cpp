@@ -26,7 +26,8 @@ void release(TDbfTable& table) {
 
 void open(TDbfTable& table) {
     failingWith("Failure to open " + table.FileName + " [USE/OpenDbf]", [&] {
-        os::recoverFileSet(table.FileName);
+        for (const os::Path& anchor : {os::Path(table.FileName), os::throughLinks(table.FileName)})
+            os::recoverFileSet(anchor);
         table.DbfFile.attach(openInMode(table.FileName, table.OpenFileMode), table.OpenFileMode);
     });
     table.FileName = table.DbfFile.file().path();
@@ -76,7 +77,8 @@ int writeRecord(TDbfTable& table, std::int32_t recNo) {
     if (!modeWrites(table.OpenFileMode)) return errAccessDenied;
 
     const ScopeExit restore([&] {
-        TranslateRecords(Direction::FromFile, table.OemTranslate, table.DecryptProc, table.RecordLen, table.recBufBytes);
+        TranslateRecords(Direction::FromFile, table.OemTranslate, table.DecryptProc, table.RecordLen,
+                         table.recBufBytes);
     });
     TranslateRecords(Direction::ToFile, table.OemTranslate, table.EncryptProc, table.RecordLen, table.recBufBytes);
     return codeOf([&] {

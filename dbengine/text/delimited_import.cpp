@@ -43,7 +43,8 @@ std::optional<std::string> takeQuotedValue(TextReader& input, std::size_t length
 
 /// Takes all up to the next separator outside quotes, or the end of the line.
 std::string takeToken(TextReader& input, std::size_t fieldLength) {
-    while (input.take(" ") || input.take("\t")) {}
+    while (input.take(" ") || input.take("\t")) {
+    }
     if (std::optional<std::string> value = takeQuotedValue(input, fieldLength)) return std::move(*value);
     std::string token;
     for (bool inside = false; !endsLine(input.peek(1)) && (inside || input.peek(1) != separator);) {
@@ -67,7 +68,7 @@ void storeToken(Record record, int n, const std::string& token) {
     if (storedDate || overflowed || (field.type == 'L' && value == "?")) {
         record.setText(n, value);
     } else if (field.isNumeric() && isPlainNumber(value)) {
-        record.setNumberText(n, value);
+        record.setStoredNumber(n, value);
     } else {
         record.setValue(n, token);
     }
@@ -90,7 +91,8 @@ void readRecord(TextReader& input, Record record) {
 
 /// Passes over empty lines; false at the end of the input.
 bool findLine(TextReader& input) {
-    while (input.take("\r") || input.take("\n")) {}
+    while (input.take("\r") || input.take("\n")) {
+    }
     return !endsLine(input.peek(1));
 }
 
@@ -110,8 +112,7 @@ void appendLines(TDbfArea& area, TextReader& input, Progress* progress, std::int
 }  // namespace
 
 std::int32_t AppendFromDelimitedFile(const std::string& name, bool showProgress) {
-    clearError();
-    TDbfArea* area = requireArea("AppendFromDelimitedFile");
+    TDbfArea* area = beginCommand("AppendFromDelimitedFile");
     os::File file;
     if (!area || codeOf([&] { file = os::File::open(fullPath(name, "TXT")); }) != 0) return 0;
 

@@ -84,7 +84,7 @@ std::int32_t writeLines(TDbfArea& area, os::FileWriter& writer, const TextFile& 
     std::int32_t count = 0;
     writer.write(text.header);
     for (Skip(0); !failed() && !dEOF(); Skip(1), ++count) writer.write(text.line());
-    if (failed()) throw Failure(errorState.DbfError, TakeErrorDetail());
+    if (failed()) throw recordedFailure();
     if (text.endMark) writer.write({&endOfFileMark, 1});
     writer.flush();
     return count;
@@ -112,8 +112,7 @@ std::int32_t exportTo(TDbfArea& area, const std::string& name, const std::string
 }  // namespace
 
 void CopyToSDF(const std::string& name) {
-    clearError();
-    TDbfArea* area = requireArea("CopyToSDF");
+    TDbfArea* area = beginCommand("CopyToSDF");
     if (!area) return;
     std::string fileName = name;
     const bool delimited = removeLastWord(" DELIMITED", fileName);
@@ -125,8 +124,7 @@ void CopyToSDF(const std::string& name) {
 }
 
 void CopyToMerge(const std::string& name, WordProcessorType target, const std::function<void()>& cleanup) {
-    clearError();
-    TDbfArea* area = requireArea("CopyToMerge");
+    TDbfArea* area = beginCommand("CopyToMerge");
     if (!area) return;
     const MergeFormat format = formatOf(target);
     const auto line = [&] {
@@ -145,7 +143,8 @@ std::int32_t CopyToDelimitedText(const std::string& name, bool withNames) {
     GoTop();
     if (failed()) return 0;
     const std::string header = withNames ? delimitedNames(area->Fields) + "\r\n" : "";
-    return exportTo(*area, name, "CopyToDelimitedText", {header, [&] { return delimitedValues(area->RecBuf) + "\r\n"; }});
+    return exportTo(*area, name, "CopyToDelimitedText",
+                    {header, [&] { return delimitedValues(area->RecBuf) + "\r\n"; }});
 }
 
 }  // namespace dbengine

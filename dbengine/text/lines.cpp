@@ -1,5 +1,7 @@
 #include "dbengine/text/lines.h"
 
+#include <algorithm>
+
 #include "dbengine/base/strings.h"
 #include "dbengine/text/delimiters.h"
 
@@ -27,13 +29,15 @@ std::string delimitedNames(std::span<const TDbfFieldDesc> fields) {
 }
 
 std::string delimitedValues(const Record& record) {
+    const bool onlyColumn = std::ranges::count(record.fields(), false, &TDbfFieldDesc::isMemo) == 1;
     return delimitedLine(record.fields(), [&](const TDbfFieldDesc& field, int n) {
         const std::string_view stored = record.stored(n);
         if (field.type == 'C') return inQuotes(trimRight(stored));
         if (field.type == 'L') return std::string(stored);
         const std::string_view value = field.type == 'D' ? trimRight(stored) : trimLeft(stored);
-        // Some programs store a decimal comma.
-        return value.find(FieldSeparator) == std::string_view::npos ? std::string(value) : inQuotes(value);
+        // Some programs store a decimal comma, and an empty line is no record.
+        const bool needsQuotes = value.find(FieldSeparator) != std::string_view::npos || (value.empty() && onlyColumn);
+        return needsQuotes ? inQuotes(value) : std::string(value);
     });
 }
 

@@ -23,7 +23,8 @@ std::string readLine(TextReader& input, std::size_t width, const std::string& ro
     input.skip(line.size());
 
     while (!atEnd(input) && lineEnds.find(input.peek(1)) == std::string_view::npos) input.skip(1);
-    while (input.take("\r")) {}
+    while (input.take("\r")) {
+    }
     if (!atEnd(input) && !input.take("\n")) throw Failure(errInvalidSize, "SDF record does not end in LF." + routine);
     return line;
 }
@@ -40,8 +41,7 @@ void fillRecord(Record record, const std::string& line) {
 }  // namespace
 
 void AppendFromSDF(const std::string& name, const std::function<bool()>& isValid) {
-    clearError();
-    TDbfArea* area = requireArea("AppendFromSDF");
+    TDbfArea* area = beginCommand("AppendFromSDF");
     if (!area) return;
     const std::string routine = " [AppendFromSDF(" + DefaultExt(trim(name), "TXT") + ")]";
     if (area->needsLocks() && area->LockState != LockKind::File) {

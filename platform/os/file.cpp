@@ -144,6 +144,10 @@ bool File::tryLock(uint64_t offset, uint64_t length) {
     return !heldByOthers(descriptor_, offset, length) && setLock(descriptor_, F_RDLCK, offset, length);
 }
 
+bool File::tryLockShared(uint64_t offset, uint64_t length) { return setLock(descriptor_, F_RDLCK, offset, length); }
+
+bool File::lockedElsewhere(uint64_t offset, uint64_t length) const { return heldByOthers(descriptor_, offset, length); }
+
 void File::unlock(uint64_t offset, uint64_t length) noexcept { setLock(descriptor_, F_UNLCK, offset, length); }
 
 void FileWriter::write(std::string_view bytes) {

@@ -50,7 +50,11 @@ public:
     /// Locks a byte range against every other open of the file; false when one of them holds part of it. Locks bind
     /// only those who ask for them. One open's own ranges merge, so unlocking a range frees all that it covers.
     bool tryLock(uint64_t offset, uint64_t length);
+    /// The same, but any number of opens may hold the range in this way.
+    bool tryLockShared(uint64_t offset, uint64_t length);
     void unlock(uint64_t offset, uint64_t length) noexcept;
+    /// Whether another open holds a lock of either kind on part of the range.
+    bool lockedElsewhere(uint64_t offset, uint64_t length) const;
 
 private:
     File(const Path& path, int flags, Share share, int permissions);

@@ -21,13 +21,6 @@ Path folderOf(const Path& file) { return file.has_parent_path() ? file.parent_pa
 
 Path journalOf(const Path& anchor) { return folderOf(anchor) / ("." + foldCase(anchor.filename().native()) + ".swap"); }
 
-/// The file that a write to `path` would change.
-Path throughLinks(const Path& path) {
-    std::error_code error;
-    const Path spelt = resolve(path), real = fs::canonical(spelt, error);
-    return error ? spelt : real;
-}
-
 void syncFolder(const Path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
@@ -83,6 +76,12 @@ File openAbandoned(const Path& journal) {
 
 }  // namespace
 
+Path throughLinks(const Path& path) {
+    std::error_code error;
+    const Path spelt = resolve(path), real = fs::canonical(spelt, error);
+    return error ? spelt : real;
+}
+
 void replaceFileWith(const Path& target, const std::function<void(const Path&)>& write, Readers readers) {
     const Path real = throughLinks(target);
     const TemporaryFolder staging(folderOf(real), stagingPrefix);
@@ -100,6 +99,8 @@ void replaceFile(const Path& target, std::string_view bytes, Readers readers) {
 
 FileSetReplacement::FileSetReplacement(const Path& anchor)
     : anchor_(resolve(anchor)), staging_(folderOf(anchor_), stagingPrefix) {}
+
+bool FileSetReplacement::canHold(const Path& member) const { return sameFile(folderOf(member), folderOf(anchor_)); }
 
 void FileSetReplacement::commit() {
     recoverFileSet(anchor_);

@@ -4,6 +4,9 @@
 
 namespace os {
 
+/// The file that a write to `path` would change.
+Path throughLinks(const Path& path);
+
 /// Who may read a replaced file: those who could before, or the user alone.
 enum class Readers { Unchanged, OwnerOnly };
 
@@ -24,6 +27,9 @@ class FileSetReplacement {
 public:
     /// `anchor` is the file by which the set is opened. All members lie in its folder.
     explicit FileSetReplacement(const Path& anchor);
+
+    /// Whether a file lies in the folder of the set.
+    bool canHold(const Path& member) const;
 
     /// A private folder beside the set. Each file in it replaces the member of the same name, in any case.
     const Path& folder() const { return staging_.path(); }

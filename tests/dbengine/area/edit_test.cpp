@@ -118,6 +118,20 @@ TEST_P(Rewriting, PackDropsDeletedRecordsAndTheirMemosAndKeepsOthersOut) {
     EXPECT_EQ(os::fileSize(path("t.dbf")), currentArea()->HeaderLen + 1U);
 }
 
+TEST_F(Editing, PackingThroughLinksPacksWhatTheyLeadTo) {
+    os::createFolders(path("real"));
+    create("real/notes.dbf", {{"NOTE", 'M'}}, {{"gone"}, {"kept"}});
+    DeleteRec();
+    CloseAllAreas();
+    std::filesystem::create_symlink("real/notes.dbf", path("link.dbf"));
+    std::filesystem::create_symlink("real/notes.dbt", path("link.dbt"));
+    open(1, "link.dbf", true);
+    ASSERT_TRUE(Pack()) << takeError();
+    appendRow({"added"});
+    open(1, "real/notes.dbf");
+    EXPECT_EQ(rows(), (Rows{{"kept"}, {"added"}}));
+}
+
 TEST_P(Rewriting, ZapLeavesWhatCreatingLeaves) {
     createWithSecondDeleted();
     SetDbfType(GetParam() == foxPro ? dBase3 : foxPro);

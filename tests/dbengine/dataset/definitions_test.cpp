@@ -8,7 +8,7 @@ namespace {
 using Definitions = DataSetTest;
 
 TEST_F(Definitions, AMissingTableIsCreatedFromCorrectedLines) {
-    table.DbfFields = {"a,N,25,2", " b , N , 10 , 9 ", "c,N,25,24", "d,N,1,1",  "e,C,255,3",
+    table.DbfFields = {"a,N,25,2", " b , N , 10 , 9 ", "c,N,25,24", "d,N,1,1", "e,C,255,3",
                        "f,Z,7,0",  "g,G,10,0",         "id,X,0,0",  "h,L,1,0", "a_very_long_name,D,8,0"};
     table.Open();
     EXPECT_THAT(table.GetCurrentFieldList(false),
@@ -22,6 +22,13 @@ TEST_F(Definitions, AMissingTableIsCreatedFromCorrectedLines) {
     EXPECT_EQ(letters, "NNNNCCMLD");
     EXPECT_EQ(table.D3EditLen(table.FindField("h"), 0), 5);
     EXPECT_EQ(table.D3FieldDec(table.FindField("none"), -1), -1);
+}
+
+TEST_F(Definitions, AWideNumberKeepsTheRoomThatItsValuesNeed) {
+    table.DbfFields = {"area,N,24,15", "share,N,30,20"};
+    table.Open();
+    EXPECT_THAT(table.GetCurrentFieldList(false), ElementsAre("area, N, 24, 15", "share, N, 30, 18"));
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(Definitions, BadLinesCreateNothing) {
@@ -40,12 +47,17 @@ TEST_F(Definitions, AnAnsiTableIsNotTranslated) {
     table.Open();
     other.TableLanguage = tlAnsi;
     openOther();
-    EXPECT_EQ(first(table) + first(other), "caf\xE9" "caf\x82");
+    EXPECT_EQ(first(table) + first(other),
+              "caf\xE9"
+              "caf\x82");
 }
 
 TEST_F(Definitions, TheDateFormatFollowsTheSystems) {
-    for (const auto& [system, picture] : {std::pair{"dd.MM.yyyy", "29.02.1940"}, {"d-M-yy", "29-02-40"},
-                                          {"dd/MM/yy", "29/02/40"}, {"yyyy-MM-dd", "1940.02.29"}, {"M/d/yy", "02/29/40"}}) {
+    for (const auto& [system, picture] : {std::pair{"dd.MM.yyyy", "29.02.1940"},
+                                          {"d-M-yy", "29-02-40"},
+                                          {"dd/MM/yy", "29/02/40"},
+                                          {"yyyy-MM-dd", "1940.02.29"},
+                                          {"M/d/yy", "02/29/40"}}) {
         InitEngine(system);
         EXPECT_EQ(pictureOf(Date{1940, 2, 29}), picture);
     }

@@ -149,6 +149,36 @@ TEST_F(SharedIndex, AReaderGoesOnFromItsRecordAfterAnotherUsersChanges) {
     }
 }
 
+TEST_F(SharedIndex, AUserKilledWhileReadingOrWritingHoldsNobodyUp) {
+    indexState.writerWaitLimit = std::chrono::seconds(2);
+    for (const bool writing : {false, true}) {
+        const os::Path busy = folder_ / (writing ? "writing" : "reading");
+        const os::Path joined = busy.string() + ".joined";
+        CloseAllAreas();
+        test::Child doomed([&] {
+            openShared(1);
+            test::eventually([&] { return os::findFile(joined).has_value(); });
+            writing ? SetLockSemaphoreProc(true) : SetReadSemaphoreProc(true);
+            if (writing) append({"last words"});
+            os::writeFile(busy, "");
+            std::this_thread::sleep_for(std::chrono::minutes(5));
+            return 0;
+        });
+        openShared(1);
+        EXPECT_FALSE(Find("last words"));
+        os::writeFile(joined, "");
+        ASSERT_TRUE(test::eventually([&] { return os::findFile(busy).has_value(); }));
+        if (!writing) {
+            EXPECT_EQ(errorOf([] { append({"refused"}); }), 1202) << "a live reader is waited for";
+        }
+        doomed.kill();
+
+        EXPECT_EQ(Find("last words"), writing) << "the nodes read before are forgotten";
+        EXPECT_EQ(errorOf([] { append({"admitted"}); }), 0);
+        EXPECT_EQ(counts()[1], 0);
+    }
+}
+
 TEST_F(SharedIndex, ARebuildNeedsTheIndexToItself) {
     openShared(1);
     openShared(2);

@@ -152,6 +152,15 @@ TEST_F(TextFiles, ATablesOwnExportImportsBack) {
     EXPECT_EQ(rows(), content);
 }
 
+TEST_F(TextFiles, NumbersThatOtherProgramsSqueezedInAndBlankOnesImportBack) {
+    const Rows content = {{"1.23456789012e+010"}, {"-1.23456789012e-005"}, {""}, {"123456789.123456789"}};
+    create("areas.dbf", {{"AREA", 'F', 19, 11}}, content);
+    CopyToDelimitedText(path("out"), false);
+    Zap();
+    AppendFromDelimitedFile(path("out"), false);
+    EXPECT_EQ(rows(), content);
+}
+
 TEST_F(TextFiles, ALongImportShowsAHundredSteps) {
     struct Counter : Progress {
         explicit Counter(int& count) : steps(count) {}
