@@ -33,6 +33,16 @@ QString resultLine(const TGIS_LayerVector& layer, const CoordinateSystem& system
     return report.delimiter == '\t' ? line.replace(',', '\t') + '\r' : line;
 }
 
+/// Builds the spatial index while the attributes are read. Left to the first site, the one would follow the other.
+void prepareForSearches(const TGIS_LayerVector& layer, const CoordinateSystem& system) {
+    parallelFor(2, 1, [&](std::size_t task, std::size_t) {
+        if (task == 0)
+            layer.geometries(system)->rowsIn({});
+        else
+            layer.loadColumns();
+    });
+}
+
 QString headerLine(const TGIS_LayerVector& layer, const SiteReport& report) {
     QStringList titles{"no", "lat", "lon", "radius"};
     for (const int field : report.fields) titles << layer.fields()[field].newName;
@@ -59,10 +69,7 @@ SiteList readSites(const QStringList& lines, const QString& unit) {
 
 QStringList analyseSites(const TGIS_LayerVector& layer, const CoordinateSystem& system, const std::vector<Site>& sites,
                          const SiteReport& report, const Progress& progress) {
-    // What all sites need is made beforehand on all cores, not by one thread while the others wait.
-    layer.geometries(system);
-    layer.loadColumns();
-
+    prepareForSearches(layer, system);
     QStringList lines(std::ssize(sites));
     QString* const results = lines.data();
     parallelFor(
