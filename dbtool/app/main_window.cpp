@@ -37,7 +37,7 @@ TForm1::TForm1(os::Path program) : program_(std::move(program)), state_{program_
 void TForm1::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("AdvMainMenu1");
-    bar->addMenu("&File")->addAction(ui::action("Exit1", "Exit", this, &QWidget::close));
+    bar->addMenu("&File")->addAction(ui::action("Exit1", "Exit", this, &TForm1::Exit1Click));
     bar->addMenu("&Tools")->addActions({ui::action("dBCreate1", "dBCreate", this, &TForm1::dBCreate1Click),
                                         ui::action("dBrowse1", "dBrowse", this, &TForm1::dBrowse1Click),
                                         ui::action("dBMerge1", "dBMerge", this, &TForm1::dBMerge1Click)});

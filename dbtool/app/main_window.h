@@ -17,6 +17,7 @@ public:
 private:
     void buildMenu();
 
+    void Exit1Click() { close(); }
     void dBCreate1Click();
     void dBrowse1Click();
     void dBMerge1Click();

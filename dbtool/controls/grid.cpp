@@ -38,7 +38,7 @@ TVkGrid::TVkGrid(dataset::TDataSource& source)
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    editor_->setFrame(false);
+    editor_->setStyleSheet("border: 1px solid palette(highlight)");
     editor_->hide();
     editor_->installEventFilter(this);
     ui::on(editor_, &QLineEdit::textEdited, this, &TVkGrid::editorTyped);
@@ -124,14 +124,16 @@ dataset::TField* TVkGrid::fieldOf(int column) const {
 TVkColumn TVkGrid::resolved(TVkColumn column) const {
     const dataset::TField* field = DataSet() ? DataSet()->FindField(toAnsi(column.FieldName)) : nullptr;
     const QPalette& colours = palette();
-    fillIn(column.Cells, {field ? field->Alignment() : dataset::taLeftJustify, colours.color(QPalette::Active, QPalette::Base),
-                          font(), colours.color(QPalette::Active, QPalette::Text)});
-    fillIn(column.Title, {dataset::taLeftJustify, colours.color(QPalette::Active, QPalette::Button), QApplication::font(),
-                          colours.color(QPalette::Active, QPalette::ButtonText)});
+    fillIn(column.Cells,
+           {field ? field->Alignment() : dataset::taLeftJustify, colours.color(QPalette::Active, QPalette::Base),
+            font(), colours.color(QPalette::Active, QPalette::Text)});
+    fillIn(column.Title, {dataset::taLeftJustify, colours.color(QPalette::Active, QPalette::Button),
+                          QApplication::font(), colours.color(QPalette::Active, QPalette::ButtonText)});
     if (!column.Width) {
         const QString text(field ? std::min(field->DisplayWidth(), widestDefaultText) : 8, '0');
-        column.Width = 2 * cellPadding + std::max(QFontMetrics(*column.Cells.Font).horizontalAdvance(text),
-                                                  QFontMetrics(*column.Title.Font).horizontalAdvance(column.titleCaption()));
+        column.Width =
+            2 * cellPadding + std::max(QFontMetrics(*column.Cells.Font).horizontalAdvance(text),
+                                       QFontMetrics(*column.Title.Font).horizontalAdvance(column.titleCaption()));
     }
     return column;
 }

@@ -1,5 +1,6 @@
 #include "dbtool/tables/table_commands.h"
 
+#include "dbengine/area/cursor.h"
 #include "dbengine/base/files.h"
 #include "dbengine/base/paths.h"
 #include "dbengine/base/strings.h"
@@ -58,7 +59,21 @@ void appendFrom(TVkDbf& table, const std::string& fileName, FileFormat format) {
     }
 }
 
+/// A scan in the order of a shared index is many times faster under one lock than under one for each record.
+IndexLock lockForScan(TVkDbf& table) {
+    table.CheckArea("lockForScan");
+    return IndexLock(IndexHooks.IndexReadLock);
+}
+
+std::vector<std::int32_t> visibleRecords(TVkDbf& table) {
+    const IndexLock lock = lockForScan(table);
+    std::vector<std::int32_t> numbers;
+    for (table.GoTop(); !table.dEOF(); table.Skip(1)) numbers.push_back(table.RecNo());
+    return numbers;
+}
+
 void copyTo(TVkDbf& table, const std::string& fileName, FileFormat format) {
+    const IndexLock lock = lockForScan(table);
     switch (format) {
         case FileFormat::Table: return table.CopyTo(fileName);
         case FileFormat::Delimited: return void(table.CopyToDelimitedWithList(fileName));
@@ -107,9 +122,7 @@ bool importRecords(TVkDbf& table, const std::string& fileName, FileFormat format
 
 void assignField(TVkDbf& table, std::string_view fieldName, std::string_view value, const RecordProgress& progress) {
     const dataset::ControlsDisabledScope quiet(table);
-    std::vector<std::int32_t> visible;
-    for (table.GoTop(); !table.dEOF(); table.Skip(1)) visible.push_back(table.RecNo());
-
+    const std::vector<std::int32_t> visible = visibleRecords(table);
     PacedProgress pace(progress, static_cast<std::int32_t>(visible.size()));
     // Going to a record by its number is slow in a tag with many equal keys.
     const int order = table.CurrentOrder();

@@ -70,10 +70,7 @@ Tfrmdbrowse::Tfrmdbrowse(ToolState& state, QWidget* owner)
       AdvEdit3(ui::named<QLineEdit>("AdvEdit3")) {
     VkDbf1.Name = "VkDbf1";
     VkDbf1.CreateIfNotFound = false;
-    VkDbf0.OnDataChange = [this](dataset::TField*) {
-        showRecordNumber();
-        enableBlobButtons();
-    };
+    VkDbf0.OnDataChange = [this](dataset::TField*) { VkDbf1DataChange(); };
     MsgPanel->setStyleSheet("background: green; color: white; font-weight: bold; padding: 16px 28px");
     MsgPanel->hide();
 
@@ -159,9 +156,7 @@ QLayout* Tfrmdbrowse::buildToolRow() {
     QPushButton* zap = tableButton("zapbutton", "&Zap", "Delete all records permanently", &Tfrmdbrowse::zapbuttonClick);
     QPushButton* fields = tableButton("FLMButton", "F&LM", "Field list manager", &Tfrmdbrowse::FLMButtonClick);
     tableButtons_.insert(tableButtons_.end(), {zap, fields});
-    QPushButton* about = ui::button("AboutButton", "&About", this, [this] {
-        openPublisherPage(state_, "/zorv/guide/index.html?menu_database_dbrowse.htm");
-    });
+    QPushButton* about = ui::button("AboutButton", "&About", this, &Tfrmdbrowse::AboutButtonClick);
     AdvEdit3->setReadOnly(true);
     return ui::row({zap,
                     fields,
@@ -176,7 +171,7 @@ QLayout* Tfrmdbrowse::buildToolRow() {
 void Tfrmdbrowse::connectGrid() {
     ui::on(VkGrid1, &TVkGrid::OnColumnMoved, fieldListManager_, &TDualListDlg::moveDisplayedField);
     ui::on(VkGrid1, &TVkGrid::OnDblClick, this, &Tfrmdbrowse::VkGrid1DblClick);
-    ui::on(VkGrid1, &TVkGrid::OnExit, this, [this] { VkDbf1.Post(); });
+    ui::on(VkGrid1, &TVkGrid::OnExit, this, &Tfrmdbrowse::VkGrid1Exit);
     ui::on(VkGrid1, &TVkGrid::OnCornerLeftClick, this, &Tfrmdbrowse::VkGrid1CornerLeftClick);
     ui::on(VkGrid1, &TVkGrid::OnCornerRightClick, this, &Tfrmdbrowse::VkGrid1CornerRightClick);
     ui::on(VkGrid1, &TVkGrid::OnDepressTitle, this, &Tfrmdbrowse::VkGrid1DepressTitle);
@@ -208,15 +203,21 @@ void Tfrmdbrowse::OpenButtonClick() {
     VkMemo1->setReadOnly(readOnly);
     setWindowTitle(readOnly ? "dBrowse       [File is open ReadOnly]" : "dBrowse       [DblClick to edit memos]");
     checked([this] { VkDbf1.Open(); });
+    try {
+        FSorted = useProductionIndex();
+    } catch (const EVarkelError&) {
+        // Edits made without the index would leave it behind.
+        closeTable();
+        throw;
+    }
 
     for (QPushButton* button : tableButtons_) button->setEnabled(true);
     lastFolder_ = chosen->parent_path();
     Label1->setText(QString::fromStdString(VkDbf1.DbfFileName()));
-    showRecordNumber();
+    VkDbf1DataChange();
     fillFieldListManager();
     VkGrid1->SetCol(0);
     VkGrid1->setFocus();
-    FSorted = useProductionIndex();
 }
 
 void Tfrmdbrowse::closeTable() {
@@ -249,9 +250,13 @@ bool Tfrmdbrowse::useProductionIndex() {
     return true;
 }
 
-void Tfrmdbrowse::showRecordNumber() {
-    if (VkDbf1.Active()) Label3->setText(QString("%1/%2").arg(VkDbf1.RecNo()).arg(VkDbf1.RecCount()));
+void Tfrmdbrowse::VkDbf1DataChange() {
+    if (!VkDbf1.Active()) return;
+    Label3->setText(QString("%1/%2").arg(VkDbf1.RecNo()).arg(VkDbf1.RecCount()));
+    enableBlobButtons();
 }
+
+void Tfrmdbrowse::AboutButtonClick() { openPublisherPage(state_, "/zorv/guide/index.html?menu_database_dbrowse.htm"); }
 
 void Tfrmdbrowse::VkGrid1CornerLeftClick() {
     if (!VkDbf1.Active()) return OpenButtonClick();

@@ -50,7 +50,9 @@ private:
     void OpenButtonClick();
     void closeTable();
     bool useProductionIndex();
-    void showRecordNumber();
+    void VkDbf1DataChange();
+    void VkGrid1Exit() { VkDbf1.Post(); }
+    void AboutButtonClick();
     void VkGrid1CornerLeftClick();
     void FLMButtonClick();
     void fillFieldListManager();

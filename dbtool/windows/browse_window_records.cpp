@@ -1,6 +1,7 @@
 #include "dbengine/base/files.h"
 #include "dbengine/base/scope_exit.h"
 #include "dbengine/base/strings.h"
+#include "dbengine/dataset/finally.h"
 #include "dbtool/controls/ansi_text.h"
 #include "dbtool/controls/grid.h"
 #include "dbtool/tables/engine_calls.h"
@@ -91,7 +92,7 @@ void Tfrmdbrowse::Button1Click() {
     if (!mayModify()) return;
     const std::string name = UpperStr(toAnsi(AdvEdit1->text()));
     if (!VkDbf1.FindField(name)) return ui::ShowMessage("Field name not found, exiting procedure.");
-    {
+    const auto assign = [&] {
         const ui::WaitCursor wait;
         VkGrid1->hide();
         const ScopeExit showGrid([this] { VkGrid1->show(); });
@@ -99,7 +100,14 @@ void Tfrmdbrowse::Button1Click() {
             AdvEdit3->setText(QString::number(done));
             ui::processPaintEvents();
         });
-    }
+    };
+    // A temporary index is built anew much faster than it is kept up to date record by record.
+    const bool temporaryIndex = FSorted && FNoMdx;
+    if (temporaryIndex) VkDbf1.CloseIndexes();
+    withFinally(assign, [&] {
+        if (temporaryIndex) buildTemporaryIndex("Sort failed");
+        VkDbf1.GoTop();
+    });
     ui::ShowMessage("Done");
     AdvEdit1->setText("FieldName");
     AdvEdit2->setText("Value");

@@ -45,8 +45,9 @@ QMenuBar* TDBFCreate::buildMenu() {
         {ui::action("OptionNew", "&New", this, &TDBFCreate::OptionNewClick),
          hinted(ui::action("OptionOpen", "&Open", this, &TDBFCreate::OptionOpenClick), "Open an existing DBF"),
          hinted(ui::action("OptionSave", "&Save", this, &TDBFCreate::OptionSaveClick), "Save Structure"),
-         hinted(ui::action("OptionSaveAs", "Save &As", this, &TDBFCreate::OptionSaveAsClick), "Save Structure to new DBF"),
-         hinted(ui::action("OptionExit", "&Exit", this, &QWidget::close), "Close CREATE")});
+         hinted(ui::action("OptionSaveAs", "Save &As", this, &TDBFCreate::OptionSaveAsClick),
+                "Save Structure to new DBF"),
+         hinted(ui::action("OptionExit", "&Exit", this, &TDBFCreate::OptionExitClick), "Close CREATE")});
     return bar;
 }
 

@@ -42,6 +42,7 @@ private:
     void OptionOpenClick();
     void OptionSaveClick();
     void OptionSaveAsClick();
+    void OptionExitClick() { close(); }
     void MakeHeadButtonClick();
 
     enum class Unsaved { Kept, Saved, Dropped };

@@ -118,27 +118,25 @@ QLayout* Toptionsgisf::switchRow(QCheckBox* box, const char* id) {
 QLayout* Toptionsgisf::buildPages() {
     QHBoxLayout* key = ui::row({{rowsOf({"1"}), 1}, Button4});
     key->setAlignment(Button4, Qt::AlignBottom);
-    QLayout* general = ui::column({key, ui::row({rowsOf({"1a"}), rowsOf({"1b"})}), rowsOf({"2", "3", "5", "6", "9", "10"}),
-                                   ui::row({rowsOf({"11"}), rowsOf({"12"}), rowsOf({"13"})}), hidden(rowsOf({"4"})),
-                                   ui::stretch});
+    QLayout* general =
+        ui::column({key, ui::row({rowsOf({"1a"}), rowsOf({"1b"})}), rowsOf({"2", "3", "5", "6", "9", "10"}),
+                    ui::row({rowsOf({"11"}), rowsOf({"12"}), rowsOf({"13"})}), hidden(rowsOf({"4"})), ui::stretch});
     QLayout* kwx =
         ui::column({rowsOf({"14", "16", "17"}), hidden(switchRow(CheckBox1, "15")), switchRow(CheckBox2, "15a")});
-    QLayout* groups = ui::column({groupBox("GroupBox1", "KWX", kwx),
-                                  groupBox("GroupBox2", "YONK Settings", rowsOf({"20", "21", "22", "23"}))});
+    QLayout* groups = ui::column(
+        {groupBox("GroupBox1", "KWX", kwx), groupBox("GroupBox2", "YONK Settings", rowsOf({"20", "21", "22", "23"}))});
     return ui::row({{general, 1}, {groups, 1}});
 }
 
 QLayout* Toptionsgisf::buildButtons() {
-    const auto apply = [this] { StatusBar1->setText("Settings applied. Close this form when done."); };
-    const auto about = [this] { openPublisherPage(state_, "/zorv/guide/index.html?menu_settings.htm"); };
     return ui::row(
         {hinted(ui::button("Save1", "Save Settings", this, &Toptionsgisf::Save1Click),
                 "When clicked, saves settings to INI file but does not reset start-up values or close open project."),
-         hinted(ui::button("Button5", "Apply/Update", this, apply),
+         hinted(ui::button("Button5", "Apply/Update", this, &Toptionsgisf::Button5Click),
                 "When clicked, closes exisitng project; opens default project"),
          hinted(ui::button("Button2", "Reset Defaults", this, &Toptionsgisf::Button2Click),
                 "Resets default values but does not Save Settings or Apply Settings."),
-         ui::stretch, hinted(ui::button("Button6", "About", this, about), "About Settings"),
+         ui::stretch, hinted(ui::button("Button6", "About", this, &Toptionsgisf::Button6Click), "About Settings"),
          hinted(ui::button("Button3", "Close", this, &Toptionsgisf::Button3Click), "Closes form and that is all.")});
 }
 
@@ -176,5 +174,9 @@ void Toptionsgisf::Button4Click() {
     edits_["1"]->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
     Button4->setText(show ? "HideKey" : "ShowKey");
 }
+
+void Toptionsgisf::Button5Click() { StatusBar1->setText("Settings applied. Close this form when done."); }
+
+void Toptionsgisf::Button6Click() { openPublisherPage(state_, "/zorv/guide/index.html?menu_settings.htm"); }
 
 }  // namespace dbtool

@@ -32,6 +32,8 @@ private:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
+    void Button6Click();
     void takeAllValues();
 
     ToolState& state_;

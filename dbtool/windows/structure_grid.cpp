@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 
 #include "dbtool/controls/ansi_text.h"
 #include "dbtool/controls/choice_boxes.h"
@@ -14,6 +15,28 @@ namespace {
 char askForType() {
     return "CDNFLM"[RadioChoice("Select a valid field type", "&Character &Date &Numeric &Float &Logical &Memo")];
 }
+
+/// Makes the current cell stand out, with or without its editor.
+class CurrentCellDelegate : public QStyledItemDelegate {
+public:
+    explicit CurrentCellDelegate(QAbstractItemView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setStyleSheet("QLineEdit { border: 2px solid palette(highlight) }");
+        return editor;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state.setFlag(QStyle::State_Selected, index == view_.currentIndex());
+    }
+
+private:
+    const QAbstractItemView& view_;
+};
 
 }  // namespace
 
@@ -35,6 +58,7 @@ private:
 StructureGrid::StructureGrid() : QTableWidget(0, sheetColumnCount) {
     setSelectionModel(new Gate(*this));
     setSelectionMode(NoSelection);
+    setItemDelegate(new CurrentCellDelegate(*this));
     setEditTriggers(CurrentChanged | AnyKeyPressed | EditKeyPressed);
     setHorizontalHeaderLabels({"Field Name", "Type", "Width", "Decimals"});
     horizontalHeader()->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
