@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/os/leftovers.h"
+
 // A set is swapped under a journal: a file beside the set that names the staging folder. Before the first member is
 // touched, that folder gets old/ with a second link to each member about to go, and added/ with an empty file for each
 // member that is new. Deleting the journal is the commit; while it exists, the swap can be undone from the two folders.
@@ -20,6 +22,21 @@ constexpr std::string_view stagingPrefix = ".staged-";
 Path folderOf(const Path& file) { return file.has_parent_path() ? file.parent_path() : "."; }
 
 Path journalOf(const Path& anchor) { return folderOf(anchor) / ("." + foldCase(anchor.filename().native()) + ".swap"); }
+
+/// The folder in which to stage a replacement of `file`, cleared of the stagings of killed programs. While any journal
+/// lies there, one of them may still be needed to undo its swap.
+Path sweptFolderOf(const Path& file) {
+    const Path folder = folderOf(file);
+    if (listFiles(folder, ".*.swap").empty()) removeLeftoverFolders(folder, stagingPrefix);
+    return folder;
+}
+
+/// Replacing a link would leave the real file as it was. A caller that means that file anchors the set where it lies.
+void refuseLink(const Path& member) {
+    if (fs::is_symlink(member))
+        throw FileError(FileCall::Write, member, AccessDenied,
+                        "It is a link. Open \"" + throughLinks(member).string() + "\" to change it");
+}
 
 void syncFolder(const Path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -84,7 +101,7 @@ Path throughLinks(const Path& path) {
 
 void replaceFileWith(const Path& target, const std::function<void(const Path&)>& write, Readers readers) {
     const Path real = throughLinks(target);
-    const TemporaryFolder staging(folderOf(real), stagingPrefix);
+    const TemporaryFolder staging(sweptFolderOf(real), stagingPrefix);
     const Path staged = staging / real.filename();
     write(staged);
     prepare(staged, real, readers);
@@ -98,7 +115,7 @@ void replaceFile(const Path& target, std::string_view bytes, Readers readers) {
 }
 
 FileSetReplacement::FileSetReplacement(const Path& anchor)
-    : anchor_(resolve(anchor)), staging_(folderOf(anchor_), stagingPrefix) {}
+    : anchor_(resolve(anchor)), staging_(sweptFolderOf(anchor_), stagingPrefix) {}
 
 bool FileSetReplacement::canHold(const Path& member) const { return sameFile(folderOf(member), folderOf(anchor_)); }
 
@@ -113,6 +130,8 @@ void FileSetReplacement::commit() {
         if (const Path member = memberFor(name); fs::is_regular_file(member) && !std::ranges::count(members, member) &&
                                                  !std::ranges::count(obsolete, member))
             obsolete.push_back(member);
+    std::ranges::for_each(members, refuseLink);
+    std::ranges::for_each(obsolete, refuseLink);
     createFolders(staging_ / "old");
     createFolders(staging_ / "added");
 

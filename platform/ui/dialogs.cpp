@@ -75,6 +75,10 @@ QMessageBox::StandardButton Dialogs::message(const Message& message) {
     const QString caption = message.caption.isEmpty() ? captionFor(message.icon) : message.caption;
     QMessageBox box(message.icon, caption, withLineBreaks(message.text), message.buttons, owner());
     box.setTextFormat(Qt::PlainText);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        constexpr int roomForCaption = 200;
+        grid->addItem(new QSpacerItem(roomForCaption, 0, QSizePolicy::Minimum), grid->rowCount(), 0, 1, -1);
+    }
     return QMessageBox::StandardButton(runWithArrow(box));
 }
 
@@ -125,7 +129,8 @@ QStringList nameFilters(const QString& filter) {
         QString masks;
         for (const QChar c : given)
             masks += c.isLetter() ? QString("[%1%2]").arg(c.toLower()).arg(c.toUpper()) : QString(c);
-        filters << parts[i] + " (" + masks.simplified() + ")";
+        // The plain masks come first: a save dialog gives the typed name the extension of the first one.
+        filters << parts[i] + " (" + (masks == given ? given : given + ' ' + masks).simplified() + ")";
     }
     return filters;
 }

@@ -11,6 +11,7 @@ TfrmCreateGroup::TfrmCreateGroup(Workspace& workspace)
       map_(workspace.map()),
       Memo1(ui::named<QPlainTextEdit>("Memo1")) {
     Memo1->setPlaceholderText("Group=layer;layer\nGroup\\Subgroup=layer");
+    Memo1->setTabChangesFocus(true);
     QPushButton* bbtnStart = ui::button("bbtnStart", "OK", this, &TfrmCreateGroup::bbtnStartClick);
     setLayout(ui::column({Memo1, ui::row({ui::stretch, bbtnStart})}));
     bbtnStart->setDefault(true);

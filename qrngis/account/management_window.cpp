@@ -71,7 +71,7 @@ void TfrmAccountManagement::listAccounts() {
     ADODataSetT_user.setRows(
         session_.TCCN.accounts({editKeyword->text(), cmbSortField->currentText(), cmbSortAD->currentIndex() != 0}));
     int column = 0;
-    for (const int width : {41, 60, 102, 154, 204, 140, 140, 140, 75}) DBGrid1->setColumnWidth(column++, width);
+    for (const int width : {41, 60, 80, 140, 180, 140, 140, 140, 75}) DBGrid1->setColumnWidth(column++, width);
     DBGrid1->selectRow(0);
 }
 
@@ -123,8 +123,8 @@ void TfrmAccountManagement::FormClose() {
 }
 
 void TfrmAccountManagement::keyPressEvent(QKeyEvent* event) {
-    event->key() == Qt::Key_Escape&& ADODataSetT_user.editedRow() >= 0 ? ADODataSetT_user.cancel()
-                                                                       : Form::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && ADODataSetT_user.editedRow() >= 0) return ADODataSetT_user.cancel();
+    Form::keyPressEvent(event);
 }
 
 void TfrmAccountManagement::shutOut() {

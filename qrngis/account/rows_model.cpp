@@ -59,6 +59,7 @@ QTableView* rowGrid(const char* name, RowsModel& model) {
     grid->setModel(&model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setHighlightSections(false);
     return grid;

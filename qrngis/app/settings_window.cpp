@@ -140,6 +140,8 @@ void TfrmSettings::FormShow() {
     const QSignalBlocker keepsTheField(cmbFieldMaptip);
     FillFieldNameCombo(*cmbFieldMaptip, workspace_.currentVectorLayer());
     showOptions();
+    // Else a stray blank would press Reset Defaults, which doesn't ask.
+    findChild<QTabWidget*>()->setFocus();
 }
 
 void TfrmSettings::FormClose() {

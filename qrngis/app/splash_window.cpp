@@ -16,6 +16,7 @@ TfrmSplash::TfrmSplash()
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0x17, 0x34, 0x4f));
     colours.setColor(QPalette::WindowText, Qt::white);
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window).lighter(140));
     setPalette(colours);
 
     auto* logo = new QLabel;

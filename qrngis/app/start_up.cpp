@@ -1,8 +1,10 @@
+#include <QScreen>
 #include <QSplitter>
 
 #include "common/utilities.h"
 #include "common/version_strings.h"
 #include "platform/ui/application.h"
+#include "platform/ui/show_at_once.h"
 #include "platform/ui/text.h"
 #include "qrngis/app/main_window.h"
 #include "qrngis/app/splash_window.h"
@@ -10,12 +12,21 @@
 #include "qrngis/workspace/open_files.h"
 
 namespace qrngis {
+namespace {
+
+/// `size`, or less where the status bar would lie below the screen. With no display there is no edge to keep to.
+QSize fittedTo(const QScreen& screen, QSize size) {
+    constexpr QSize frame(8, 40);
+    return QGuiApplication::platformName() == "offscreen" ? size : size.boundedTo(screen.availableSize() - frame);
+}
+
+}  // namespace
 
 void TfrmMain::FormCreate(const QString& fileToOpen) {
     const QString version = common::GetExeVersionString(common::VersionKey::FileVersion);
     splash_ = std::make_unique<TfrmSplash>();
     splash_->lblVersion->setText("Ver." + version);
-    splash_->show();
+    ui::showAtOnce(*splash_);
     setWindowTitle("QRNGIS Version " + version);
     announce("Initialize....");
 
@@ -48,7 +59,7 @@ void TfrmMain::announce(const QString& step) {
 }
 
 void TfrmMain::applyMainSettings() {
-    resize(mainSettings_.width, mainSettings_.height);
+    resize(fittedTo(*screen(), {mainSettings_.width, mainSettings_.height}));
     SplitterLeft->setSizes({mainSettings_.panelLeftBarWidth, width() - mainSettings_.panelLeftBarWidth});
     AdvTrackBarGUIScale->setValue(settings_.environment.guisale_val);
 }

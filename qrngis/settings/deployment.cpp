@@ -16,6 +16,14 @@ constexpr std::pair<const char*, const char*> secretKeys[] = {
     {"GenerativeLanguage", "GeocodingKey"},
 };
 
+/// The file is its owner's alone once it holds a secret. Other users of the installation still get their map.
+os::IniFile readOrWarn(const os::Path& file) try {
+    return os::IniFile::load(file);
+} catch (const os::FileError& error) {
+    ui::ShowWarning(error.what() + QString("\rQRNGIS goes on without its servers and keys."));
+    return {};
+}
+
 /// An installation that the user may not change keeps its secrets as its administrator wrote them.
 void protectClearSecrets(os::IniFile ini, const os::Path& file) try {
     bool changed = false;
@@ -39,7 +47,7 @@ sql::Dialect dialectOf(const QString& provider) {
 
 Deployment Deployment::load(const os::Path& programFolder) {
     const os::Path file = programFolder / "deployment.ini";
-    const auto ini = os::IniFile::load(file);
+    const os::IniFile ini = readOrWarn(file);
     protectClearSecrets(ini, file);
     const auto text = [&](const char* section, const char* key, const char* fallback = "") {
         return QString::fromStdString(ini.get(section, key, fallback));

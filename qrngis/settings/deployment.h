@@ -17,8 +17,8 @@ struct CipherNumbers {
 
 /// What belongs to an installation: "deployment.ini" in the program folder.
 struct Deployment {
-    /// Secrets found in the clear are written back protected, where the file can be written. Throws when it exists and
-    /// can't be read.
+    /// Secrets found in the clear are written back protected, where the file can be written. One that can't be read
+    /// counts as empty, after a warning.
     static Deployment load(const os::Path& programFolder);
 
     /// The stored numbers; when there are none, new ones are drawn and stored. Throws when they can't be stored.

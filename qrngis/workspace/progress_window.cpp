@@ -3,6 +3,7 @@
 #include <QProgressBar>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/show_at_once.h"
 
 namespace qrngis {
 
@@ -24,8 +25,7 @@ void ProgressWindow::OpenProgressWindow(const QString& title, const QString& mes
     window_->labelTitle->setText(title);
     window_->labelMessage->setText(message);
     window_->ProgressBar1->setValue(0);
-    window_->show();
-    workspace_.keepAlive();
+    ui::showAtOnce(*window_);
     sincePaint_.invalidate();
 }
 

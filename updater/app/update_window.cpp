@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -13,6 +14,7 @@
 #include "platform/os/ini_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/show_at_once.h"
 #include "platform/ui/status_bar.h"
 #include "updater/app/message_window.h"
 #include "updater/flow/installation.h"
@@ -41,20 +43,24 @@ TfrmAutoUpdateTessoly::TfrmAutoUpdateTessoly(const os::Path& folder)
     pages->addTab(settingPage(), "setting");
     setLayout(ui::column({pages, StatusBar1}));
     resize(643, 320);
+    move(screen()->availableGeometry().center() - rect().center());
 }
 
 QWidget* TfrmAutoUpdateTessoly::mainPage() {
     Memo1->setReadOnly(true);
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     editAutoupdateFileURL->setReadOnly(true);
-    editAutoupdateFileURL->setEnabled(false);
+    QPalette greyed = palette();
+    greyed.setColor(QPalette::Base, greyed.color(QPalette::Window));
+    editAutoupdateFileURL->setPalette(greyed);
     bbtnStart->setDefault(true);
     bbtnStart->setFocus();
     QWidget* GroupBox1 = ui::group("information of the latest server module file", ui::column({Memo1}));
     GroupBox1->setObjectName("GroupBox1");
     auto* page = new QWidget;
     page->setLayout(ui::column({GroupBox1, editAutoupdateFileURL, ui::row({{ProgressBar1, 1}, bbtnStart})}));
-    connect(new QShortcut(Qt::Key_Return, page), &QShortcut::activated, bbtnStart, &QPushButton::click);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(key, page), &QShortcut::activated, bbtnStart, &QPushButton::click);
     return page;
 }
 
@@ -159,13 +165,12 @@ void TfrmAutoUpdateTessoly::ApplyUpdate(Installation& installation) {
 
     StatusBar1->setText("waiting close the application...");
     frmMessage->lblMessage2->setText(programInfo(target_).displayName);
-    frmMessage->show();
+    ui::showAtOnce(*frmMessage);
     hide();
     const auto comeBack = qScopeGuard([this] {
         show();
         frmMessage->hide();
     });
-    ui::processPaintEvents();
     installation.endProgram();
     installation.install();
 }

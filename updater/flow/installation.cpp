@@ -3,6 +3,7 @@
 #include <ranges>
 #include <thread>
 
+#include "platform/os/leftovers.h"
 #include "updater/archive/zip_file.h"
 #include "updater/flow/process_control.h"
 
@@ -11,6 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto executable = fs::perms(0111);
+constexpr std::string_view workPrefix = ".update-";
 
 /// The changes made so far. Unless they are kept, they are undone with this object, as far as they can be.
 class Changes {
@@ -52,7 +54,9 @@ private:
 }  // namespace
 
 Installation::Installation(const os::Path& folder, const os::Path& program)
-    : folder_(fs::canonical(folder)), program_(fs::weakly_canonical(program)), work_(folder_, ".update-") {}
+    : folder_(fs::canonical(folder)), program_(fs::weakly_canonical(program)), work_(folder_, workPrefix) {
+    os::removeLeftoverFolders(folder_, workPrefix);
+}
 
 void Installation::stage() {
     const os::Path staging = work_ / "new";

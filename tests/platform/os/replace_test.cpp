@@ -62,6 +62,33 @@ TEST(Replace, KeepsLinksAndPermissions) {
     EXPECT_EQ(status(folder / "real").permissions(), perms(0600));
 }
 
+TEST(Replace, ASetWithALinkedMemberIsRefused) {
+    for (const char* name : {"t.DBF", "t.mdx"}) {
+        const TemporaryFolder folder, elsewhere;
+        layOut(folder.path());
+        renameFile(folder / name, elsewhere / name);
+        create_symlink(elsewhere / name, folder / name);
+        EXPECT_FALSE(replaceSet(folder.path()));
+        EXPECT_TRUE(is_symlink(folder / name));
+        EXPECT_EQ(test::snapshot(folder.path()), oldSet);
+    }
+}
+
+TEST(Replace, SweepsOnlyOldStagingsThatNoJournalNeeds) {
+    const TemporaryFolder folder;
+    const Path left = folder / ".staged-0123456789ab", running = folder / ".staged-ba9876543210",
+               usersOwn = folder / ".staged-work";
+    for (const Path& path : {left / "old", running, usersOwn}) createFolders(path);
+    for (const Path& path : {left, usersOwn}) last_write_time(path, last_write_time(path) - std::chrono::hours(25));
+
+    writeFile(folder / ".t.dbf.swap", left.filename().native());
+    replaceFile(folder / "a", "");
+    EXPECT_TRUE(exists(left));
+    removeFile(folder / ".t.dbf.swap");
+    replaceFile(folder / "a", "");
+    EXPECT_EQ(std::tuple(exists(left), exists(running), exists(usersOwn)), std::tuple(false, true, true));
+}
+
 TEST(Replace, ASetIsOldOrNewWhicheverCallFails) {
     for (const auto duration : {FileFault::Once, FileFault::FromThenOn}) {
         bool replaced = false;

@@ -13,9 +13,9 @@ namespace {
 
 using testing::ElementsAre;
 
-TEST(Dialogs, FilterMasksMatchInAnyCase) {
+TEST(Dialogs, FilterMasksMatchInAnyCaseAndBeginWithAPlainOne) {
     const QStringList filters = nameFilters("Layers (*.shp)|*.shp;*.TIF|All|*.*");
-    EXPECT_THAT(filters, ElementsAre("Layers (*.shp) (*.[sS][hH][pP] *.[tT][iI][fF])", "All (*)"));
+    EXPECT_THAT(filters, ElementsAre("Layers (*.shp) (*.shp *.TIF *.[sS][hH][pP] *.[tT][iI][fF])", "All (*)"));
 }
 
 TEST(Dialogs, OnlyWebAddressesReachTheBrowser) {

@@ -34,6 +34,13 @@ TEST_F(SettingsTest, AMissingFileAndAMissingKeyHaveDifferentDefaults) {
     EXPECT_EQ(second.environment.CURR_VIEWEXTENT, homeExtent);
 }
 
+TEST_F(SettingsTest, ADeploymentFileThatCannotBeReadDoesNotStopTheStart) {
+    os::createFolders(folder / "deployment.ini");
+    const Settings settings(folder.path());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(settings.deployment.accountServer.host.isEmpty());
+}
+
 TEST_F(SettingsTest, KeysAreStoredProtectedAndForeignLinesStay) {
     os::writeFile(file, "[Settings]\nCurrentLayer=states\nGoogleAPIKey=SECRET1\n");
     os::writeFile(folder / "deployment.ini", "[AccountServer]\nPassword=SECRET2\nStaff=ann, bob@example.org\n");
