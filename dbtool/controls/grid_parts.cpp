@@ -21,6 +21,7 @@ void GridModel::setRowCount(int count) {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
     return role == Qt::DisplayRole ? text_(index.row(), index.column()) : QVariant();
 }
 

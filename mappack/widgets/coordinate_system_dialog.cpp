@@ -41,7 +41,7 @@ public:
     int columnCount(const QModelIndex&) const override { return 3; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole) return {};
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
         const CoordinateSystemEntry& entry = *rows_.at(index.row());
         return QStringList{QString::number(entry.epsg), entry.name, entry.geographic ? "Geographic" : "Projected"}.at(
             index.column());
@@ -93,7 +93,8 @@ CoordinateSystemDialog::CoordinateSystemDialog(const CoordinateSystem& current, 
 }
 
 void CoordinateSystemDialog::FormShow() {
-    QTimer::singleShot(0, this, [this] { gridSystems_->scrollTo(gridSystems_->currentIndex(), QTableView::PositionAtCenter); });
+    QTimer::singleShot(0, this,
+                       [this] { gridSystems_->scrollTo(gridSystems_->currentIndex(), QTableView::PositionAtCenter); });
 }
 
 void CoordinateSystemDialog::search() {

@@ -55,6 +55,7 @@ QVariant ProfileModel::cell(int row, int column, int role) const {
 }
 
 QVariant ProfileModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
     return cell(index.row(), index.column() + 1, role);
 }
 

@@ -17,6 +17,7 @@ void ResultModel::addColumn(const mappack::Field& field, const std::function<map
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) return result_.text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole && result_.field(index.column()).isNumeric())
         return int(Qt::AlignRight | Qt::AlignVCenter);

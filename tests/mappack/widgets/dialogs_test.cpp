@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QSlider>
 #include <QTableView>
+#include <QTest>
 
 #include "mappack/model/error.h"
 #include "mappack/widgets/viewer.h"
@@ -64,12 +65,14 @@ TEST(CoordinateSystemDialog, FindsByCodeOrName) {
     for (const auto& [search, epsg] : cases) {
         dialogs.visitors.push_back([&](QDialog& dialog) {
             if (!search.isEmpty()) test::enter(dialog, "editSearch", search);
+            QTest::keySequence(&test::find(dialog, "gridSystems"), QKeySequence::Copy);
             dialog.accept();
         });
         const auto chosen = chooseCoordinateSystem(CoordinateSystem::fromEpsg(4269), nullptr);
         EXPECT_EQ(chosen ? chosen->epsg() : 0, epsg) << search.toStdString();
     }
     EXPECT_FALSE(chooseCoordinateSystem(CoordinateSystem::wgs84(), nullptr));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST(Printing, WritesTheMapOrSaysThatItCannot) {
