@@ -9,7 +9,8 @@ namespace {
 
 std::string privateCopy(const std::string& name, const os::TemporaryFolder& folder) {
     std::filesystem::copy_file(bench::workload(name), folder / name);
-    std::filesystem::permissions(folder / name, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(folder / name, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     // Otherwise the merge's own sync would also wait for this copy to reach the disk.
     os::File::open(folder / name, os::Access::ReadWrite).sync();
     return folder / name;
@@ -35,13 +36,15 @@ BENCH_CASE(dbf_join) {
     const std::string blocks = privateCopy("blocks.dbf", folder);
     // Both tables have an INCOME, and a merge refuses two output fields of one name.
     std::vector<std::string> names;
-    for (const auto& field : dbtool::readStructure(people)) names.push_back(field.name == "INCOME" ? "PAY" : field.name);
+    for (const auto& field : dbtool::readStructure(people))
+        names.push_back(field.name == "INCOME" ? "PAY" : field.name);
     dbtool::renameTableFields(people, names);
 
     const std::string output = folder / "out.dbf";
     for (auto _ : state) {
         dbtool::TableMerge merge(people, blocks);
-        merge.run({.output = output, .fields = joinedFields(merge), .key1 = "GEOID", .key2 = "GEOID"}, [](auto, auto) {});
+        merge.run({.output = output, .fields = joinedFields(merge), .key1 = "GEOID", .key2 = "GEOID"},
+                  [](auto, auto) {});
     }
     dbengine::TVkDbf result;
     result.CreateAndOpen(output + " EXCLUSIVE");

@@ -68,7 +68,8 @@ void copyIntoMemo(TDbfArea& target, int n, int sourceArea, int sourceField) {
     } else if (source.field(sourceField).type == 'C') {
         const std::string_view text = source.stored(sourceField);
         block = MemoHooks.MemoAdd(target.OemTranslate ? AnsiToOemStr(text) : std::string(text));
-    } else if (source.field(sourceField).isMemo() && source.field(sourceField).length == target.UserRec.field(n).length) {
+    } else if (source.field(sourceField).isMemo() &&
+               source.field(sourceField).length == target.UserRec.field(n).length) {
         target.UserRec.setText(n, source.stored(sourceField));
     }
     if (block != 0) target.UserRec.setMemoBlock(n, block);

@@ -83,10 +83,12 @@ void Replace() {
     if (!area) return;
     const std::int32_t recNo = area->CurRecNo;
     if (!area->hasRecord(recNo)) {
-        return SetError(errOutOfRange, quotedDatabase(*area) + (recNo < 1 ? " is empty." : " is at EOF.") + " [REPLACE]");
+        return SetError(errOutOfRange,
+                        quotedDatabase(*area) + (recNo < 1 ? " is empty." : " is at EOF.") + " [REPLACE]");
     }
     if (!mayChange(*area, recNo)) {
-        return SetError(errRecordNotLocked, "Record #" + std::to_string(recNo) + " in " + area->FileName + " [REPLACE]");
+        return SetError(errRecordNotLocked,
+                        "Record #" + std::to_string(recNo) + " in " + area->FileName + " [REPLACE]");
     }
     const bool written = changeCurrentRecord(*area, workAreas.UpdateIndexOnReplace && IndexActive(), [&] {
         UserRecToDbf(*area, area->UserRec);

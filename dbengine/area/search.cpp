@@ -144,7 +144,8 @@ double sumVisible(TDbfArea& area, int n) {
 /// The first field that holds `text`, among all (0) or one; 0 for none.
 int fieldHolding(const Record& record, std::string_view text, int wanted) {
     for (int n = 1; n <= record.fieldCount(); ++n) {
-        if ((wanted == 0 || n == wanted) && !record.field(n).isMemo() && PosNoCase(text, record.stored(n)) > 0) return n;
+        if ((wanted == 0 || n == wanted) && !record.field(n).isMemo() && PosNoCase(text, record.stored(n)) > 0)
+            return n;
     }
     return 0;
 }
@@ -208,10 +209,11 @@ bool LocateFields(std::string_view fieldList, std::span<const FieldValue> values
     bool found = false;
     {
         const RelationPause pause(*area);
-        found = 0 != scan(*area, 1, [&](const Record& record, std::int32_t recNo) {
-                    const auto met = [&](const LocateCriterion& criterion) { return matches(*area, criterion, record); };
-                    return std::ranges::all_of(criteria, met) && goIfVisible(*area, recNo);
-                });
+        found =
+            0 != scan(*area, 1, [&](const Record& record, std::int32_t recNo) {
+                const auto met = [&](const LocateCriterion& criterion) { return matches(*area, criterion, record); };
+                return std::ranges::all_of(criteria, met) && goIfVisible(*area, recNo);
+            });
         workAreas.located = found ? criteria.back() : LocateCriterion();
         if (!found || !keepOnSuccess) returnTo(*area, start);
     }

@@ -30,7 +30,9 @@ constexpr bool modeDeniesWriters(int mode) { return (mode & 0x30) != 0; }
 
 /// Throws `os::FileError`, whose code is the engine's error code.
 inline os::File openInMode(const std::string& name, int mode) {
-    const os::Share share = mode & 0x10 ? os::Share::Exclusive : mode & 0x20 ? os::Share::DenyWrite : os::Share::DenyNone;
+    const os::Share share = mode & 0x10   ? os::Share::Exclusive
+                            : mode & 0x20 ? os::Share::DenyWrite
+                                          : os::Share::DenyNone;
     return os::File::open(name, modeWrites(mode) ? os::Access::ReadWrite : os::Access::Read, share);
 }
 

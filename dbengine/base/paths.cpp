@@ -39,8 +39,8 @@ std::string FExpand(std::string_view path) {
     if (error) return std::string(path);
     // Dropping ".." by the text alone names another file when a link lies before it.
     const os::Path tidy = full.lexically_normal();
-    const bool sameFolder = tidy == full || !exists(full.parent_path(), error) ||
-                            equivalent(tidy.parent_path(), full.parent_path(), error);
+    const bool sameFolder =
+        tidy == full || !exists(full.parent_path(), error) || equivalent(tidy.parent_path(), full.parent_path(), error);
     return sameFolder ? tidy : full;
 }
 

@@ -42,7 +42,9 @@ bool isFree(MemoFile& memos, std::uint64_t start, std::uint64_t count) {
            !memoReaches(memos, memos.firstBlock(), start, start + count);
 }
 
-std::uint64_t wholeBlocks(MemoFile& memos) { return std::max<std::uint64_t>(memos.file().size() / memos.blockSize(), 1); }
+std::uint64_t wholeBlocks(MemoFile& memos) {
+    return std::max<std::uint64_t>(memos.file().size() / memos.blockSize(), 1);
+}
 
 /// A node holds the next one's number, then its own length; the file's header begins with the first one's.
 std::uint32_t nextOf(const MemoFile& memos, std::uint32_t node) { return memos.numberAt(memos.offsetOf(node)); }

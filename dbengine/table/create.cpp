@@ -66,7 +66,8 @@ std::string emptyTableImage(std::span<const TDbfFieldDesc> definitions, int leve
 }
 
 /// Writes the new memo file `name` at `place`.
-void writeEmptyMemo(const std::string& name, const os::Path& place, int level, int blockSize, const std::string& caller) {
+void writeEmptyMemo(const std::string& name, const os::Path& place, int level, int blockSize,
+                    const std::string& caller) {
     os::File file = failingWith("Cannot create memo file " + name + " [" + caller + "]", [&] {
         claimIfPresent(name);
         return os::File::create(place);

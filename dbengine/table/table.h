@@ -130,7 +130,8 @@ private:
 /// The table must stay open while it lives. When a write fails, the records gathered are lost and the count falls back.
 class AppendBatch {
 public:
-    explicit AppendBatch(TDbfTable& table) : table_(table), batching_(table.batching, table.DbfFile.hasNoOtherWriter()) {}
+    explicit AppendBatch(TDbfTable& table)
+        : table_(table), batching_(table.batching, table.DbfFile.hasNoOtherWriter()) {}
 
     /// Writes the rest; false after a recorded error. Without it, the table's next append, flush or close does.
     bool finish();

@@ -29,9 +29,7 @@ public:
     }
 
     /// How much of the file has been passed, from 0 to 100.
-    int percentRead() const {
-        return size_ == 0 ? 100 : static_cast<int>((bufferOffset_ + next_) * 100 / size_);
-    }
+    int percentRead() const { return size_ == 0 ? 100 : static_cast<int>((bufferOffset_ + next_) * 100 / size_); }
 
 private:
     void fill(std::size_t count) {

@@ -67,7 +67,9 @@ TDialogForm::TDialogForm(const QString& caption, QChar icon, const QString& mess
 }
 
 QLayout* TDialogForm::buttonRow(const QStringList& captions) {
-    const auto widthFor = [this](const QString& caption) { return fontMetrics().horizontalAdvance("W" + caption + "W"); };
+    const auto widthFor = [this](const QString& caption) {
+        return fontMetrics().horizontalAdvance("W" + caption + "W");
+    };
     int widest = 0;
     for (const QString& caption : captions) widest = std::max(widest, widthFor(caption));
     const bool even = (widest + gap) * captions.size() - gap <= widestEvenRow;

@@ -11,7 +11,8 @@ class RadioGroup;
 namespace dbtool {
 
 /// Asks with a row of buttons, and returns the hot key of the one pressed, in capitals: the character after "&", or
-/// else the first. A blank when the box is just closed. `icon` is one of ! ? A H I; ";" also breaks a line of `message`.
+/// else the first. A blank when the box is just closed. `icon` is one of ! ? A H I; ";" also breaks a line of
+/// `message`.
 QChar ChoiceBox(const QString& caption, QChar icon, const QString& message, const QString& buttons);
 
 /// The index of the item that is chosen when the box closes, in whatever way.

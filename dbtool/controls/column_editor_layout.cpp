@@ -105,21 +105,23 @@ QWidget* TVkGridColEditor::buildCellsPage() {
                                             {"", ui::named<QPushButton>("ColPickList", "&PickList...")}}));
     unused->setEnabled(false);
     unused->hide();
-    return page(ui::column(
-        {ui::fields({{"&FieldName:", ColFieldName},
-                     {"&Width:", ColWidth},
-                     {"&Alignment:", ColAlignment},
-                     {"&Color:", ColColor},
-                     {"", ColReadOnly}}),
-         unused, ui::stretch,
-         ui::row({ui::button("ColFont", "F&ont...", this, [this] { chooseFont(&TVkColumn::Cells); }),
-                  ui::button("RestoreDefaults", "Re&store Defaults", this, &TVkGridColEditor::RestoreDefaultsClick)})}));
+    return page(ui::column({ui::fields({{"&FieldName:", ColFieldName},
+                                        {"&Width:", ColWidth},
+                                        {"&Alignment:", ColAlignment},
+                                        {"&Color:", ColColor},
+                                        {"", ColReadOnly}}),
+                            unused, ui::stretch,
+                            ui::row({ui::button("ColFont", "F&ont...", this, [this] { chooseFont(&TVkColumn::Cells); }),
+                                     ui::button("RestoreDefaults", "Re&store Defaults", this,
+                                                &TVkGridColEditor::RestoreDefaultsClick)})}));
 }
 
 QWidget* TVkGridColEditor::buildTitlesPage() {
-    return page(ui::column(
-        {ui::fields({{"Ca&ption:", TitleCaption}, {"&Alignment:", TitleAlignment}, {"&Color:", TitleColor}}), ui::stretch,
-         ui::row({ui::button("TitleFont", "F&ont...", this, [this] { chooseFont(&TVkColumn::Title); }), ui::stretch})}));
+    return page(
+        ui::column({ui::fields({{"Ca&ption:", TitleCaption}, {"&Alignment:", TitleAlignment}, {"&Color:", TitleColor}}),
+                    ui::stretch,
+                    ui::row({ui::button("TitleFont", "F&ont...", this, [this] { chooseFont(&TVkColumn::Title); }),
+                             ui::stretch})}));
 }
 
 void TVkGridColEditor::connectControls() {

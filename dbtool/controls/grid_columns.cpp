@@ -45,13 +45,19 @@ void readProperty(const QString& key, const QString& value, TVkColumn& column) {
 
 }  // namespace
 
-dataset::TAlignment alignmentNamed(const QString& name) { return dataset::TAlignment(indexOfName(alignmentNames, name)); }
+dataset::TAlignment alignmentNamed(const QString& name) {
+    return dataset::TAlignment(indexOfName(alignmentNames, name));
+}
 
-TColumnButtonStyle buttonStyleNamed(const QString& name) { return TColumnButtonStyle(indexOfName(buttonStyleNames, name)); }
+TColumnButtonStyle buttonStyleNamed(const QString& name) {
+    return TColumnButtonStyle(indexOfName(buttonStyleNames, name));
+}
 
 Qt::Alignment toQt(dataset::TAlignment alignment) {
     const bool right = alignment == dataset::taRightJustify;
-    return Qt::AlignVCenter | (alignment == dataset::taCenter ? Qt::AlignHCenter : right ? Qt::AlignRight : Qt::AlignLeft);
+    return Qt::AlignVCenter | (alignment == dataset::taCenter ? Qt::AlignHCenter
+                               : right                        ? Qt::AlignRight
+                                                              : Qt::AlignLeft);
 }
 
 void readSavedColumns(const QStringList& lines, std::vector<TVkColumn>& columns) {

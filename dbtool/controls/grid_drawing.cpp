@@ -37,13 +37,14 @@ void TVkGrid::DrawCell(QPainter& painter, int column, int row, const QRect& cell
 
 TColorMap TVkGrid::colorsOf(int column, int row) const {
     const QColor fixed = palette().color(QPalette::Button);
-    TColorMap colors{.IndicatorColor = fixed,
-                     .CellColor = column < 0 ? fixed : *shown_[column].Cells.Color,
-                     .CellTextColor = column < 0 ? palette().color(QPalette::ButtonText) : *shown_[column].Cells.FontColor,
-                     .HiliteColor = palette().color(QPalette::Highlight),
-                     .HiliteTextColor = palette().color(QPalette::HighlightedText),
-                     .DeletedColor = Qt::red,
-                     .DeletedTextColor = palette().color(QPalette::Text)};
+    TColorMap colors{
+        .IndicatorColor = fixed,
+        .CellColor = column < 0 ? fixed : *shown_[column].Cells.Color,
+        .CellTextColor = column < 0 ? palette().color(QPalette::ButtonText) : *shown_[column].Cells.FontColor,
+        .HiliteColor = palette().color(QPalette::Highlight),
+        .HiliteTextColor = palette().color(QPalette::HighlightedText),
+        .DeletedColor = Qt::red,
+        .DeletedTextColor = palette().color(QPalette::Text)};
     if (OnChangeColorsEvent && row < link_.RecordCount()) {
         const dataset::TDataLink::RowScope onRow(link_, row);
         OnChangeColorsEvent(row, colors);

@@ -56,7 +56,8 @@ void TVkGrid::editorTyped() {
 void TVkGrid::storeEditor() {
     if (!typed_ || !fieldOf(col_)) return;
     QString text = editor_->text();
-    if (!editor_->inputMask().isEmpty() && std::ranges::none_of(text, [](QChar c) { return c.isDigit(); })) text.clear();
+    if (!editor_->inputMask().isEmpty() && std::ranges::none_of(text, [](QChar c) { return c.isDigit(); }))
+        text.clear();
     fieldOf(col_)->SetAsString(toAnsi(text));
     typed_ = false;
 }

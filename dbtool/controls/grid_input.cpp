@@ -45,7 +45,9 @@ bool TVkGrid::event(QEvent* event) {
 bool TVkGrid::viewportEvent(QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: ui::guarded([&] { mousePressed(*static_cast<QMouseEvent*>(event)); }); return true;
+        case QEvent::MouseButtonDblClick:
+            ui::guarded([&] { mousePressed(*static_cast<QMouseEvent*>(event)); });
+            return true;
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: return true;
         case QEvent::Wheel: {

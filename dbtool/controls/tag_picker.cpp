@@ -12,9 +12,10 @@ TSelectTagDlg::TSelectTagDlg(QWidget* owner)
     : Form("TSelectTagDlg", "Select an active TAG", owner), ListBox1(ui::named<QListWidget>("ListBox1")) {
     QPushButton* SelectBtn = ui::button("SelectBtn", "&Select", this, &TSelectTagDlg::SelectBtnClick);
     SelectBtn->setDefault(true);
-    setLayout(ui::column({{ListBox1, 1},
-                          ui::row({SelectBtn, ui::button("CancelBtn", "&Cancel", this, &QDialog::reject), ui::stretch,
-                                   ui::button("DiscardMdxBtn", "&Discard Mdx", this, &TSelectTagDlg::DiscardMdxBtnClick)})}));
+    setLayout(
+        ui::column({{ListBox1, 1},
+                    ui::row({SelectBtn, ui::button("CancelBtn", "&Cancel", this, &QDialog::reject), ui::stretch,
+                             ui::button("DiscardMdxBtn", "&Discard Mdx", this, &TSelectTagDlg::DiscardMdxBtnClick)})}));
     resize(380, 220);
     ListBox1->setFocus();
 }

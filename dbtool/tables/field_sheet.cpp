@@ -120,7 +120,9 @@ void FieldSheet::noteEdit(SheetColumn column) {
     modification_ = std::max(modification_, column == nameColumn ? namesChanged : structureChanged);
 }
 
-bool FieldSheet::onlyRenamed() const { return modification_ == namesChanged && std::ssize(fields()) == fieldRowCount(); }
+bool FieldSheet::onlyRenamed() const {
+    return modification_ == namesChanged && std::ssize(fields()) == fieldRowCount();
+}
 
 CellVerdict FieldSheet::validate(int row, SheetColumn column) {
     FieldRow& edited = (*this)[row];

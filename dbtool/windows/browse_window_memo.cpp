@@ -16,7 +16,11 @@ using namespace dbengine;
 namespace {
 
 ui::FileRequest anyFileRequest(const QString& title, const os::Path& folder) {
-    return {.title = title, .filter = "Any File (*.*)|*.*", .start = folder, .confirmOverwrite = false, .name = "OpenDialog1"};
+    return {.title = title,
+            .filter = "Any File (*.*)|*.*",
+            .start = folder,
+            .confirmOverwrite = false,
+            .name = "OpenDialog1"};
 }
 
 }  // namespace
@@ -52,10 +56,11 @@ void Tfrmdbrowse::FileToBlobButtonClick() {
 }
 
 void Tfrmdbrowse::BlobToFileButtonClick() {
-    const auto file = ui::chooseFileToSave(anyFileRequest("Specify a filename to write the current BLOB to", lastFolder_));
+    const auto file =
+        ui::chooseFileToSave(anyFileRequest("Specify a filename to write the current BLOB to", lastFolder_));
     if (!file) return;
-    const ui::Message question{"File " + ui::toText(*file) + " exists. Do you want to overwrite it?", QMessageBox::Question,
-                               QMessageBox::Yes | QMessageBox::Cancel};
+    const ui::Message question{"File " + ui::toText(*file) + " exists. Do you want to overwrite it?",
+                               QMessageBox::Question, QMessageBox::Yes | QMessageBox::Cancel};
     if (FileExistsDb(*file) && ui::MessageDlg(question) != QMessageBox::Yes) return;
     checked([&] { VkDbf1.BlobToFile(FCurrMemo, *file); });
 }

@@ -82,7 +82,8 @@ void TDBFCreate::done(int) {
 
 TDBFCreate::Unsaved TDBFCreate::settleChanges(const QString& question) {
     Grid->registerEdit();
-    if (Grid->sheet().fields().empty() || Grid->sheet().modification() == FieldSheet::unmodified) return Unsaved::Dropped;
+    if (Grid->sheet().fields().empty() || Grid->sheet().modification() == FieldSheet::unmodified)
+        return Unsaved::Dropped;
     const QMessageBox::StandardButton answer = askYesNoCancel(question);
     if (answer == QMessageBox::No) return Unsaved::Dropped;
     return answer == QMessageBox::Yes && save() ? Unsaved::Saved : Unsaved::Kept;

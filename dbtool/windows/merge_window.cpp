@@ -20,7 +20,9 @@ const QString defaultOutput = "newmerge.dbf";
 
 std::string tableIn(const QLineEdit* edit) { return fullPath(edit->text().toStdString(), "DBF"); }
 
-bool namesExistingTable(const QLineEdit* edit) { return !edit->text().trimmed().isEmpty() && FileExistsDb(tableIn(edit)); }
+bool namesExistingTable(const QLineEdit* edit) {
+    return !edit->text().trimmed().isEmpty() && FileExistsDb(tableIn(edit));
+}
 
 void chooseTable(QLineEdit& edit, const QString& title, bool isOutput) {
     const ui::FileRequest request{.title = title,
@@ -45,7 +47,8 @@ Tmerge23fullf::Tmerge23fullf(QWidget* owner)
       ListBox3(ui::named<QListWidget>("ListBox3")),
       merge1fld1(ui::named<QLineEdit>("merge1fld1", "geoid10")),
       mergesffld1(ui::named<QLineEdit>("mergesffld1", "state+county+tract")),
-      Edit1(hinted(ui::named<QLineEdit>("Edit1"), "set value null if SF2 not hierarchical -- owner='5' .and. naics='10    ' ")),
+      Edit1(hinted(ui::named<QLineEdit>("Edit1"),
+                   "set value null if SF2 not hierarchical -- owner='5' .and. naics='10    ' ")),
       CheckBox1(ui::named<QCheckBox>("CheckBox1", "Tract code blank suffix")),
       Button1(ui::button("Button1", "Create", this, &Tmerge23fullf::Button1Click)),
       Button2(ui::button("Button2", "Cancel", this, &QWidget::close)),

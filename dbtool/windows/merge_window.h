@@ -25,7 +25,8 @@ public:
 private:
     QLayout* buildFileRows();
     QLayout* buildLists();
-    QLayout* buildSourceList(QListWidget* list, const char* title, const QString& mark, std::array<const char*, 3> buttons);
+    QLayout* buildSourceList(QListWidget* list, const char* title, const QString& mark,
+                             std::array<const char*, 3> buttons);
     void FormClose() override;
 
     void Button1Click();

@@ -14,7 +14,8 @@ void openPublisherPage(const ToolState& state, const QString& path) {
 void reportLostTags(const TagNames& tags) {
     QStringList names;
     for (const std::string& tag : tags) names << fromAnsi(tag);
-    if (!names.isEmpty()) ui::ShowWarning("These index tags do not fit the new fields and were removed:\r" + names.join(", "));
+    if (!names.isEmpty())
+        ui::ShowWarning("These index tags do not fit the new fields and were removed:\r" + names.join(", "));
 }
 
 }  // namespace dbtool

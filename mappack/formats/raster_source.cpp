@@ -76,7 +76,8 @@ void RasterSource::place() {
         if (std::ssize(bands_) == colorBands_) {
             bands_.push_back(options->nDstAlphaBand = GDALGetRasterCount(original_.get()) + 1);
         }
-        dataset_.reset(GDALAutoCreateWarpedVRT(original_.get(), nullptr, nullptr, GRA_NearestNeighbour, 0.125, options.get()));
+        dataset_.reset(
+            GDALAutoCreateWarpedVRT(original_.get(), nullptr, nullptr, GRA_NearestNeighbour, 0.125, options.get()));
         if (!dataset_ || GDALGetGeoTransform(dataset_.get(), t.data()) != CE_None) fail();
     } else if (!placed) {
         t = {0, 1, 0, double(GDALGetRasterYSize(dataset_.get())), 0, -1};
@@ -102,9 +103,9 @@ void RasterSource::checkComplete() {
 PixelPatch RasterSource::read(const PixelWindow& window) {
     const double cellWidth = extent_.width() / size_.width(), cellHeight = extent_.height() / size_.height();
     const QRectF all(QPointF(), size_);
-    QRectF cells = all & QRectF((window.extent.xmin - extent_.xmin) / cellWidth,
-                                (extent_.ymax - window.extent.ymax) / cellHeight, window.extent.width() / cellWidth,
-                                window.extent.height() / cellHeight);
+    QRectF cells =
+        all & QRectF((window.extent.xmin - extent_.xmin) / cellWidth, (extent_.ymax - window.extent.ymax) / cellHeight,
+                     window.extent.width() / cellWidth, window.extent.height() / cellHeight);
     if (cells.isEmpty()) return {};
     QSize size = window.size;
     if (cells.width() < size.width() && cells.height() < size.height()) {

@@ -97,7 +97,8 @@ RasterSource::Request requestOf(const ConnectionFile& file) {
     const QString storage = file.required("Storage").toUpper();
     const QString url = file.required("Url");
     const QUrl server(url);
-    if ((server.scheme() != "http" && server.scheme() != "https") || server.host().isEmpty()) refuse("Url", "an http or https address");
+    if ((server.scheme() != "http" && server.scheme() != "https") || server.host().isEmpty())
+        refuse("Url", "an http or https address");
     if (storage == "WEBTILES") return {tilesDescription(file, url), {"WMS"}, server.host()};
     if (storage == "WMS") return {wmsDescription(file, url), {"WMS"}, server.host()};
     if (storage == "WMTS") return {wmtsDescription(file, url), {"WMTS"}, server.host()};
@@ -106,9 +107,9 @@ RasterSource::Request requestOf(const ConnectionFile& file) {
 
 }  // namespace
 
-WebLayer::WebLayer(const QString& connectionFile)
-{
-    source_ = namingFile("open", connectionFile, [&] { return std::make_shared<RasterSource>(requestOf(ConnectionFile(connectionFile))); });
+WebLayer::WebLayer(const QString& connectionFile) {
+    source_ = namingFile("open", connectionFile,
+                         [&] { return std::make_shared<RasterSource>(requestOf(ConnectionFile(connectionFile))); });
     setPath(connectionFile);
     setCoordinateSystem(source_->coordinateSystem());
     connect(&watcher_, &QFutureWatcherBase::finished, this, &WebLayer::finishLoading);

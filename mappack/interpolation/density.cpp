@@ -25,7 +25,9 @@ DensitySurface::DensitySurface(std::vector<Sample> samples, double radius, int w
 // A bell is the product of a vertical and a horizontal one. So the samples are first dropped onto the row, each
 // weighted by its vertical bell, and then the row is blurred once.
 void DensitySurface::fillRow(double y, std::span<float> row) const {
-    const auto bell = [this](double distance) { return std::exp(-distance * distance / (2 * deviation_ * deviation_)); };
+    const auto bell = [this](double distance) {
+        return std::exp(-distance * distance / (2 * deviation_ * deviation_));
+    };
     const int margin = int(reach_) + 1;
     std::vector<double> dropped(row.size() + 2 * margin + 1);
     for (auto sample = std::ranges::lower_bound(samples_, y - reach_, {}, &Sample::y);

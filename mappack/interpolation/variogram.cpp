@@ -25,7 +25,8 @@ double shapeOf(Semivariance model, double h) {
         case Semivariance::Exponential: return 1 - std::exp(-3 * h);
         case Semivariance::Gaussian: return 1 - std::exp(-3 * h * h);
         case Semivariance::Spherical: return h < 1 ? h * (1.5 - 0.5 * h * h) : 1;
-        case Semivariance::Circular: return h < 1 ? 2 / std::numbers::pi * (h * std::sqrt(1 - h * h) + std::asin(h)) : 1;
+        case Semivariance::Circular:
+            return h < 1 ? 2 / std::numbers::pi * (h * std::sqrt(1 - h * h) + std::asin(h)) : 1;
         case Semivariance::Linear: break;
     }
     return h;

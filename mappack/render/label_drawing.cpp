@@ -84,7 +84,9 @@ std::optional<LabelPainter::Anchor> anchorOf(GeometryView geometry, const View& 
 
 /// The visible rows that are points or at least `smallest` across, the larger first.
 std::vector<Row> rowsToLabel(const GeometryTable& geometries, const Extent& visible, double smallest) {
-    const auto across = [&](Row row) { return std::max(geometries.extent(row).width(), geometries.extent(row).height()); };
+    const auto across = [&](Row row) {
+        return std::max(geometries.extent(row).width(), geometries.extent(row).height());
+    };
     std::vector<Row> rows;
     for (Row row = 0; row < geometries.size(); ++row) {
         if (!geometries.extent(row).intersects(visible)) continue;

@@ -37,8 +37,8 @@ private:
     using RowsByBand = std::vector<std::vector<Row>>;
 
     RowsByBand sortIntoBands(Row begin, Row end, const auto& isWanted) const {
-        const double farthest = std::max({symbols_.reach(SymbolKind::Area), symbols_.reach(SymbolKind::Line),
-                                          symbols_.reach(SymbolKind::Marker)});
+        const double farthest = std::max(
+            {symbols_.reach(SymbolKind::Area), symbols_.reach(SymbolKind::Line), symbols_.reach(SymbolKind::Marker)});
         const Extent area = frame_.view().extent().grownBy(farthest / frame_.scale());
         RowsByBand bands(frame_.bandCount());
         for (Row row = begin; row < end; ++row) {

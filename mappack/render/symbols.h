@@ -45,9 +45,7 @@ private:
 
     /// Such an outline is there to be found, as that of a highlight is, so it shows in full at any size.
     bool isBoldlyOutlined() const { return area_.outlineWidth >= 2 * pixelRatio_; }
-    QRgb colorOf(const Ink& ink, int valueClass) const {
-        return valueClass < 0 ? ink.color : classColors_[valueClass];
-    }
+    QRgb colorOf(const Ink& ink, int valueClass) const { return valueClass < 0 ? ink.color : classColors_[valueClass]; }
 
     double pixelRatio_;
     FillPattern pattern_;

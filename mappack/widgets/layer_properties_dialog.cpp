@@ -94,14 +94,17 @@ LayerPropertiesDialog::LayerPropertiesDialog(Layer& layer, QWidget* owner)
       editCaption_(ui::named<QLineEdit>("editCaption", layer.caption())) {
     chooseMissingColors(style_, 0);
     editCaption_->setMinimumWidth(260);
-    auto* content = ui::column({ui::group(
-        "Layer", ui::fields({{"Caption", editCaption_},
-                             {"Transparency", percentSlider("trackTransparency", style_.transparency)}}))});
+    auto* content = ui::column(
+        {ui::group("Layer", ui::fields({{"Caption", editCaption_},
+                                        {"Transparency", percentSlider("trackTransparency", style_.transparency)}}))});
     if (const auto* shapes = dynamic_cast<const TGIS_LayerVector*>(&layer)) {
         if (!style_.classification.isEmpty()) content->addWidget(classesBox());
         auto* symbols = ui::row({});
         for (const SymbolKind kind : kindsOf(*shapes)) {
-            symbols->addWidget(kind == SymbolKind::Area ? areaGroup() : kind == SymbolKind::Line ? lineGroup() : markerGroup(), 1);
+            symbols->addWidget(kind == SymbolKind::Area   ? areaGroup()
+                               : kind == SymbolKind::Line ? lineGroup()
+                                                          : markerGroup(),
+                               1);
         }
         symbols->addWidget(labelGroup(*shapes), 1);
         content->addLayout(symbols);
@@ -126,31 +129,34 @@ QWidget* LayerPropertiesDialog::classesBox() {
 
 QGroupBox* LayerPropertiesDialog::areaGroup() {
     AreaParams& area = style_.area;
-    const QStringList patterns{"Solid",   "Clear", "Horizontal",    "Vertical", "Falling diagonal",
+    const QStringList patterns{"Solid",           "Clear", "Horizontal",    "Vertical", "Falling diagonal",
                                "Rising diagonal", "Cross", "Diagonal cross"};
-    return ui::group("Areas", ui::fields({{"Colour", colorButton("btnAreaColor", area.color)},
-                                          {"Pattern", choiceBox("cmbAreaPattern", area.pattern, patterns)},
-                                          {"Outline", colorButton("btnAreaOutlineColor", area.outlineColor)},
-                                          {"Outline width", sizeBox("editAreaOutlineWidth", area.outlineWidth, kHairline)}}));
+    return ui::group("Areas",
+                     ui::fields({{"Colour", colorButton("btnAreaColor", area.color)},
+                                 {"Pattern", choiceBox("cmbAreaPattern", area.pattern, patterns)},
+                                 {"Outline", colorButton("btnAreaOutlineColor", area.outlineColor)},
+                                 {"Outline width", sizeBox("editAreaOutlineWidth", area.outlineWidth, kHairline)}}));
 }
 
 QGroupBox* LayerPropertiesDialog::lineGroup() {
     LineParams& line = style_.line;
-    return ui::group("Lines", ui::fields({{"Colour", colorButton("btnLineColor", line.color)},
-                                          {"Style", choiceBox("cmbLineStyle", line.style, {"Solid", "Dash", "Dot", "Clear"})},
-                                          {"Width", sizeBox("editLineWidth", line.width, kDefaultLineWidth)},
-                                          {"Outline", colorButton("btnLineOutlineColor", line.outlineColor)},
-                                          {"Outline width", sizeBox("editLineOutlineWidth", line.outlineWidth, 0)}}));
+    return ui::group("Lines",
+                     ui::fields({{"Colour", colorButton("btnLineColor", line.color)},
+                                 {"Style", choiceBox("cmbLineStyle", line.style, {"Solid", "Dash", "Dot", "Clear"})},
+                                 {"Width", sizeBox("editLineWidth", line.width, kDefaultLineWidth)},
+                                 {"Outline", colorButton("btnLineOutlineColor", line.outlineColor)},
+                                 {"Outline width", sizeBox("editLineOutlineWidth", line.outlineWidth, 0)}}));
 }
 
 QGroupBox* LayerPropertiesDialog::markerGroup() {
     MarkerParams& marker = style_.marker;
     const QStringList styles{"Circle", "Box", "Triangle up", "Triangle down"};
-    return ui::group("Markers", ui::fields({{"Colour", colorButton("btnMarkerColor", marker.color)},
-                                            {"Style", choiceBox("cmbMarkerStyle", marker.style, styles)},
-                                            {"Size", sizeBox("editMarkerSize", marker.size, kDefaultMarkerSize)},
-                                            {"Outline", colorButton("btnMarkerOutlineColor", marker.outlineColor)},
-                                            {"Outline width", sizeBox("editMarkerOutlineWidth", marker.outlineWidth, kHairline)}}));
+    return ui::group(
+        "Markers", ui::fields({{"Colour", colorButton("btnMarkerColor", marker.color)},
+                               {"Style", choiceBox("cmbMarkerStyle", marker.style, styles)},
+                               {"Size", sizeBox("editMarkerSize", marker.size, kDefaultMarkerSize)},
+                               {"Outline", colorButton("btnMarkerOutlineColor", marker.outlineColor)},
+                               {"Outline width", sizeBox("editMarkerOutlineWidth", marker.outlineWidth, kHairline)}}));
 }
 
 QGroupBox* LayerPropertiesDialog::labelGroup(const TGIS_LayerVector& layer) {

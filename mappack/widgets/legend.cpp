@@ -27,7 +27,8 @@ public:
         if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, index.data(Qt::CheckStateRole).isValid() ? 4 : 0);
+        return QStyledItemDelegate::sizeHint(option, index) +
+               QSize(0, index.data(Qt::CheckStateRole).isValid() ? 4 : 0);
     }
 };
 
@@ -144,7 +145,8 @@ void Legend::takeSelection() {
 
 void Legend::takeTick(QTreeWidgetItem* item) {
     const auto* layerItem = dynamic_cast<LayerItem*>(item);
-    if (!updating_ && layerItem && layerItem->layer()) layerItem->layer()->setVisible(item->checkState(0) == Qt::Checked);
+    if (!updating_ && layerItem && layerItem->layer())
+        layerItem->layer()->setVisible(item->checkState(0) == Qt::Checked);
 }
 
 void Legend::takeExpansion(QTreeWidgetItem* item) {
@@ -233,7 +235,8 @@ void Legend::paintEvent(QPaintEvent* event) {
     const Drop drop = dropAt(*dragPosition_);
     const QTreeWidgetItem* last = drop.item;
     const bool intoGroup = drop.joinsGroup && dynamic_cast<GroupItem*>(drop.item);
-    while (last && !intoGroup && last->isExpanded() && last->childCount() > 0) last = last->child(last->childCount() - 1);
+    while (last && !intoGroup && last->isExpanded() && last->childCount() > 0)
+        last = last->child(last->childCount() - 1);
     const QRect box = visualItemRect(drop.item);
     const int y = drop.below ? visualItemRect(last).bottom() : box.top();
     QPainter painter(viewport());

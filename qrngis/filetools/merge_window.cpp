@@ -36,10 +36,10 @@ TfrmMergeShape::TfrmMergeShape(Workspace& workspace)
     setAcceptDrops(true);
     listShoriFname->setToolTip("Drag and Drop here to files.");
     listShoriFname->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QLayout* listButtons = ui::column(
-        {ui::button("bbtnAddFiles", "Add Files", this, &TfrmMergeShape::bbtnAddFilesClick),
-         ui::button("BitBtn1", "remove file", this, [this] { qDeleteAll(listShoriFname->selectedItems()); }),
-         ui::button("bbtnClearList", "clear list", listShoriFname, &QListWidget::clear), ui::stretch});
+    QLayout* listButtons =
+        ui::column({ui::button("bbtnAddFiles", "Add Files", this, &TfrmMergeShape::bbtnAddFilesClick),
+                    ui::button("BitBtn1", "remove file", this, [this] { qDeleteAll(listShoriFname->selectedItems()); }),
+                    ui::button("bbtnClearList", "clear list", listShoriFname, &QListWidget::clear), ui::stretch});
     QPushButton* chooseOutput = ui::button("bbtnSaveShapeFname", "Set", this, &TfrmMergeShape::bbtnSaveShapeFnameClick);
     setLayout(ui::column({{ui::row({listShoriFname, listButtons}), 1},
                           ui::fields({{"Option ( Query if necessary)", editOptionQuery}}),
@@ -59,9 +59,9 @@ void TfrmMergeShape::dropEvent(QDropEvent* event) {
 
 void TfrmMergeShape::bbtnAddFilesClick() {
     for (const os::Path& file : ui::chooseFilesToOpen({.title = "select add files",
-                                                       .filter = "shape files (*.shp)|*.shp|all files(*.*)|*.*",
-                                                       .defaultExtension = "shp",
-                                                       .name = "OpenDialogAddFiles"}))
+                                .filter = "shape files (*.shp)|*.shp|all files(*.*)|*.*",
+                                .defaultExtension = "shp",
+                                .name = "OpenDialogAddFiles"}))
         listShoriFname->addItem(ui::toText(file));
 }
 

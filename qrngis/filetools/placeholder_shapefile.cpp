@@ -54,7 +54,8 @@ PlaceholderShapefile::PlaceholderShapefile(const os::Path& table, std::uint32_t 
     : index_(os::companion(table, ".shx"), indexFor(records)),
       shapes_(os::companion(table, ".shp"), shapesFor(records)) {}
 
-PlaceholderShapefile::OwnFile::OwnFile(const os::Path& path, const std::string& content) : path_(path), size_(content.size()) {
+PlaceholderShapefile::OwnFile::OwnFile(const os::Path& path, const std::string& content)
+    : path_(path), size_(content.size()) {
     if (os::findFile(path))
         throw Error("\"" + toText(path) + "\" is in the way: it belongs to no shapefile. Move it, and try again.");
     os::File file = os::File::createNew(path);

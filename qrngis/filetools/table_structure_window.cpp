@@ -88,7 +88,8 @@ QLayout* TfrmDBFCreateModify::buttonColumn() {
         button->setEnabled(false);
         return button;
     };
-    return ui::column({ui::button("bbtnIns", "&Add", this, &TfrmDBFCreateModify::bbtnInsClick), ui::button("bbtnDel", "&Del", this, &TfrmDBFCreateModify::bbtnDelClick),
+    return ui::column({ui::button("bbtnIns", "&Add", this, &TfrmDBFCreateModify::bbtnInsClick),
+                       ui::button("bbtnDel", "&Del", this, &TfrmDBFCreateModify::bbtnDelClick),
                        ui::button("bbtnFirst", "&First", this, &TfrmDBFCreateModify::bbtnFirstClick),
                        ui::button("bbtnLast", "&Last", this, &TfrmDBFCreateModify::bbtnLastClick), disabled("Fi&nd"),
                        disabled("change a field order"), ui::stretch});

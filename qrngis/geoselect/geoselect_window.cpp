@@ -52,19 +52,18 @@ QLayout* TfrmGeoSelect::toolColumn() {
     editArea->setMinimumWidth(fontMetrics().horizontalAdvance("000000000.00"));
 
     using Self = TfrmGeoSelect;
-    return ui::column(
-        {ui::button("bbtnSelectByCircleRadius", "Select by Circle / Radius", this,
-                    &Self::bbtnSelectByCircleRadiusClick),
-         ui::row({{editRadius, 1}, cmbUnit}),
-         ui::button("bbtnUpdateRadius", "Update Radius", this, &Self::bbtnUpdateRadiusClick),
-         ui::button("bbtnSelectBy2Point", "Select By Drag Area", this, &Self::bbtnSelectBy2PointClick),
-         ui::button("bbtnRemove", "Remove", this, &Self::bbtnRemoveClick),
-         ui::button("bbtnMeasureDistance", "Measure Distance", this, &Self::bbtnMeasureDistanceClick),
-         lblIDType,
-         {listboxGeoID, 1},
-         ui::row({ui::named<QLabel>("Label1", "Area"), {editArea, 1}, cmbUnit2}),
-         ui::row({ui::button("bbtnClear", "clear", this, &Self::bbtnClearClick),
-                  ui::button("bbtnClose", "close", this, &Self::bbtnCloseClick)})});
+    return ui::column({ui::button("bbtnSelectByCircleRadius", "Select by Circle / Radius", this,
+                                  &Self::bbtnSelectByCircleRadiusClick),
+                       ui::row({{editRadius, 1}, cmbUnit}),
+                       ui::button("bbtnUpdateRadius", "Update Radius", this, &Self::bbtnUpdateRadiusClick),
+                       ui::button("bbtnSelectBy2Point", "Select By Drag Area", this, &Self::bbtnSelectBy2PointClick),
+                       ui::button("bbtnRemove", "Remove", this, &Self::bbtnRemoveClick),
+                       ui::button("bbtnMeasureDistance", "Measure Distance", this, &Self::bbtnMeasureDistanceClick),
+                       lblIDType,
+                       {listboxGeoID, 1},
+                       ui::row({ui::named<QLabel>("Label1", "Area"), {editArea, 1}, cmbUnit2}),
+                       ui::row({ui::button("bbtnClear", "clear", this, &Self::bbtnClearClick),
+                                ui::button("bbtnClose", "close", this, &Self::bbtnCloseClick)})});
 }
 
 QLayout* TfrmGeoSelect::profileColumn() {

@@ -23,7 +23,8 @@ TfrmClip::TfrmClip(Workspace& workspace)
       cmbInputLayer(ui::named<LayerList>("cmbInputLayer", workspace.map())),
       lbxInputLayers(ui::named<QListWidget>("lbxInputLayers")),
       bbtnAddLayer(ui::button("bbtnAddLayer", "+", this, &TfrmClip::bbtnAddLayerClick)),
-      bbtnRemoveLayer(ui::button("bbtnRemoveLayer", "-", this, [this] { qDeleteAll(lbxInputLayers->selectedItems()); })),
+      bbtnRemoveLayer(
+          ui::button("bbtnRemoveLayer", "-", this, [this] { qDeleteAll(lbxInputLayers->selectedItems()); })),
       cbxInputOnlySelected(ui::named<QCheckBox>("cbxInputOnlySelected", "Only selected")),
       cbxMultiLayer(ui::named<QCheckBox>("cbxMultiLayer", "Multi-layer")),
       cmbClippingLayer(ui::named<LayerList>("cmbClippingLayer", workspace.map())),

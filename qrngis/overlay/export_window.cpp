@@ -84,7 +84,8 @@ std::optional<ExportFrame> TfrmExportLayer::chosenFrame() const {
     const Shape& picked = workspace_.environment().CURRENT_element;
     switch (grpSelectExtent->index()) {
         case PickedShape: return ExportFrame{picked.extent(), picked.layer().coordinateSystem()};
-        case VisibleExtent: return ExportFrame{workspace_.viewer().visibleExtent(), workspace_.map().coordinateSystem()};
+        case VisibleExtent:
+            return ExportFrame{workspace_.viewer().visibleExtent(), workspace_.map().coordinateSystem()};
         default: return std::nullopt;
     }
 }

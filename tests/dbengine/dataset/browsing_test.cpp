@@ -82,7 +82,8 @@ protected:
     void jumpAndReturn() {
         const std::string key = first(table);
         const TBookmark mark = table.GetBookmark();
-        const std::string wanted = visibleKeys()[static_cast<std::size_t>(below(static_cast<int>(visibleKeys().size())))];
+        const std::string wanted =
+            visibleKeys()[static_cast<std::size_t>(below(static_cast<int>(visibleKeys().size())))];
         EXPECT_TRUE(table.Locate("KEY", {wanted}, {}));
         EXPECT_EQ(first(table), wanted);
         below(2) ? table.First() : table.Last();

@@ -63,8 +63,8 @@ TEST_F(Commands, ThoseThatOnlyReadStayOnTheActiveRecord) {
     other.Go(2);
     other.AppendFrom(path("t.dbf"));
     EXPECT_EQ(other.RecNo(), 2);
-    EXPECT_THAT(column(other), ElementsAre("Bob", "Eve", "Al", "Dora", "Bob", "Eve", "Al", "Bobby", "Eve", "Dora", "Bob",
-                                           "Eve", "Al", "Bobby"));
+    EXPECT_THAT(column(other), ElementsAre("Bob", "Eve", "Al", "Dora", "Bob", "Eve", "Al", "Bobby", "Eve", "Dora",
+                                           "Bob", "Eve", "Al", "Bobby"));
 }
 
 TEST_F(Commands, SearchesEndOnTheMatchOrAtTheEnd) {

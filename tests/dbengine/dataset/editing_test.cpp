@@ -8,11 +8,12 @@ using namespace dataset;
 
 using Editing = DataSetTest;
 
-const Fields oddFields = {{"NAME", 'C', 6}, {"GEOID", 'N', 12},    {"HUGE", 'N', 20},  {"FINE", 'N', 24, 15},
-                          {"BLANK", 'N', 5}, {"STARS", 'N', 4, 1}, {"BORN", 'D'},      {"NODATE", 'D'},
+const Fields oddFields = {{"NAME", 'C', 6},  {"GEOID", 'N', 12},   {"HUGE", 'N', 20}, {"FINE", 'N', 24, 15},
+                          {"BLANK", 'N', 5}, {"STARS", 'N', 4, 1}, {"BORN", 'D'},     {"NODATE", 'D'},
                           {"MAYBE", 'L'},    {"PRICE", 'N', 8, 2}};
-const Row oddRow = {"old", "480019501001", "99999999999999999999", "12345678.123456789012345", "", "****", "19400229",
-                    "20201345", "?", "00012.50"};
+const Row oddRow = {
+    "old", "480019501001", "99999999999999999999", "12345678.123456789012345", "", "****", "19400229", "20201345",
+    "?",   "00012.50"};
 
 TEST_F(Editing, ShowsEveryValueWholeAndKeepsItsBytes) {
     write(oddFields, {oddRow});
@@ -20,8 +21,8 @@ TEST_F(Editing, ShowsEveryValueWholeAndKeepsItsBytes) {
     table.Open();
     Texts texts;
     for (const TField* field : table.Fields()) texts.push_back(field->AsString());
-    EXPECT_THAT(texts, ElementsAre("old", "480019501001", "99999999999999999999", "12345678.123456789012345", "", "****",
-                                   "02/29/1940", "", "", "12.5"));
+    EXPECT_THAT(texts, ElementsAre("old", "480019501001", "99999999999999999999", "12345678.123456789012345", "",
+                                   "****", "02/29/1940", "", "", "12.5"));
     EXPECT_EQ(table.GetLongField("GEOID"), 480019501001);
 
     dateSettings.CenturyOn = false;

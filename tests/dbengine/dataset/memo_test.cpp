@@ -46,7 +46,10 @@ TEST_P(Memos, AFileComesBackByteForByte) {
 TEST_P(Memos, CancelBringsBackTheOldMemoAndPostTheNew) {
     const std::vector<std::pair<std::function<void()>, std::string>> writes = {
         {[&] { table.SetCField("NOTE", "caf\xE9"); }, "caf\xE9"},
-        {[&] { table.SetMField("NOTE", {"\xEC", "two"}); }, "\xEC\r\ntwo\r\n"},
+        {[&] {
+             table.SetMField("NOTE", {"\xEC", "two"});
+         },
+         "\xEC\r\ntwo\r\n"},
         {[&] { table.SetBlobField("NOTE", "\1\2"); }, "\1\2"},
         {[&] { table.CreateBlobStreamByName("NOTE", bmWrite); }, ""},
         {[&] { table.CreateBlobStreamByName("NOTE", bmWrite)->Write("stream"); }, "stream"},

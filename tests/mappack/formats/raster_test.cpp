@@ -52,7 +52,8 @@ protected:
     std::shared_ptr<PixelLayer> open(const std::string& name) {
         return std::dynamic_pointer_cast<PixelLayer>(openLayer(path(name)));
     }
-    std::shared_ptr<PixelLayer> openWeb(const std::string& storage, const std::string& url, const std::string& more = "") {
+    std::shared_ptr<PixelLayer> openWeb(const std::string& storage, const std::string& url,
+                                        const std::string& more = "") {
         write("web.ttkwp", "[TatukGIS Layer]\nStorage=" + storage + "\nUrl=" + url + "\n" + more);
         return open("web.ttkwp");
     }
@@ -75,7 +76,8 @@ protected:
 
 TEST_F(Rasters, EveryKindLiesWhereItsGeoreferencingSays) {
     translate("a.tif", "-a_srs EPSG:4269 -a_ullr 10 50 26 34");
-    translate("store.sqlite", "-of GPKG -a_srs EPSG:4269 -a_ullr 10 50 26 34 -co RASTER_TABLE=photo -co TILE_FORMAT=PNG");
+    translate("store.sqlite",
+              "-of GPKG -a_srs EPSG:4269 -a_ullr 10 50 26 34 -co RASTER_TABLE=photo -co TILE_FORMAT=PNG");
     write("b.ttkps", "[TatukGIS Layer]\nDialect=SQLITE\nStorage=PixelStore2\nSqlite=store.sqlite\nLayer=photo\n");
     write("c.JPG", encoded(quartered(), "JPEG"));
     write("c.bmp", encoded(quartered(), "BMP"));
@@ -167,9 +169,11 @@ TEST_F(Rasters, AWmsIsAskedForThePlaceInView) {
         }
         const QStringList box = query.queryItemValue("bbox").split(',');
         const double south = box[0].toDouble(), north = box[2].toDouble();
-        QImage image(query.queryItemValue("width").toInt(), query.queryItemValue("height").toInt(), QImage::Format_RGB32);
+        QImage image(query.queryItemValue("width").toInt(), query.queryItemValue("height").toInt(),
+                     QImage::Format_RGB32);
         image.fill(kBlue);
-        QPainter(&image).fillRect(QRectF(0, 0, image.width(), std::max(0.0, north - 45) / (north - south) * image.height()), kRed);
+        QPainter(&image).fillRect(
+            QRectF(0, 0, image.width(), std::max(0.0, north - 45) / (north - south) * image.height()), kRed);
         return test::HttpAnswer{200, encoded(image)};
     });
     const auto layer = openWeb("WMS", server.url("/wms?"), "Layer=main roads\nEpsg=4326\nVersion=1.3.0\n");
@@ -184,7 +188,8 @@ TEST_F(Rasters, AWmtsIsReadByItsCapabilities) {
         return test::HttpAnswer{200, R"(<Capabilities xmlns="http://www.opengis.net/wmts/1.0"><Contents>
             <Layer><Identifier>base</Identifier><Style><Identifier>plain</Identifier></Style>
               <TileMatrixSetLink><TileMatrixSet>world</TileMatrixSet></TileMatrixSetLink>
-              <ResourceURL format="image/png" resourceType="tile" template="http://)" + request.headers.at("host") +
+              <ResourceURL format="image/png" resourceType="tile" template="http://)" +
+                                         request.headers.at("host") +
                                          R"(/tiles/{TileMatrix}/{TileRow}/{TileCol}.png"/></Layer>
             <TileMatrixSet><Identifier>world</Identifier><SupportedCRS>urn:ogc:def:crs:EPSG::3857</SupportedCRS>
               <TileMatrix><Identifier>0</Identifier><ScaleDenominator>559082264.029</ScaleDenominator>

@@ -11,9 +11,18 @@ namespace {
 
 TEST(Size, ReadsEveryFormAndWritesItBack) {
     constexpr double kDefault = 77;
-    const std::pair<Size, double> cases[] = {
-        {"SIZE:12pt", 16}, {" size:3 PX ", 3}, {"25.4mm", 96}, {"SIZE:1in", 96}, {-5, 5},           {"-5", 5},
-        {300, 20},         {1, kHairline},     {0, 0},         {"", kDefault},   {"SIZE:", kDefault}, {"SIZE:nanpt", kDefault}};
+    const std::pair<Size, double> cases[] = {{"SIZE:12pt", 16},
+                                             {" size:3 PX ", 3},
+                                             {"25.4mm", 96},
+                                             {"SIZE:1in", 96},
+                                             {-5, 5},
+                                             {"-5", 5},
+                                             {300, 20},
+                                             {1, kHairline},
+                                             {0, 0},
+                                             {"", kDefault},
+                                             {"SIZE:", kDefault},
+                                             {"SIZE:nanpt", kDefault}};
     for (const auto& [size, pixels] : cases) {
         EXPECT_NEAR(size.pixels(kDefault), pixels, 1e-9) << size.text().toStdString();
         EXPECT_EQ(Size(size.text()), size) << size.text().toStdString();
@@ -36,10 +45,11 @@ TEST(StyleKeys, ChangeOnlyWhatTheyNameAndRefuseBadValues) {
     const Style changed = styleFromKeys({{"Path", "a.shp"}, {"AREA.pattern", " cross "}}, {.transparency = 30});
     EXPECT_EQ(changed, (Style{.area = {.pattern = FillPattern::Cross}, .transparency = 30}));
 
-    const StyleKeys bad{{"Area.Color", "1:2"},  {"Line.Color", "0:0:256"}, {"Marker.Style", "Star"},
+    const StyleKeys bad{{"Area.Color", "1:2"},   {"Line.Color", "0:0:256"}, {"Marker.Style", "Star"},
                         {"Transparency", "101"}, {"Line.Width", "wide"},    {"Class.1", "4"}};
     for (const auto& key : bad) {
-        EXPECT_THAT([&] { styleFromKeys({key}); }, testing::ThrowsMessage<Error>(testing::HasSubstr(key.first.toStdString())));
+        EXPECT_THAT([&] { styleFromKeys({key}); },
+                    testing::ThrowsMessage<Error>(testing::HasSubstr(key.first.toStdString())));
     }
 }
 

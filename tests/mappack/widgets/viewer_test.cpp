@@ -110,7 +110,8 @@ TEST_F(Viewer, TellsOfWheelNotchesShiftAndContextMenus) {
 }
 
 TEST_F(Viewer, KeepsItsPictureWhileLockedAndPaintsExtrasOverIt) {
-    QObject::connect(&viewer, &TGIS_ViewerWnd::paintExtra, [](QPainter& painter) { painter.fillRect(190, 200, 20, 20, Qt::blue); });
+    QObject::connect(&viewer, &TGIS_ViewerWnd::paintExtra,
+                     [](QPainter& painter) { painter.fillRect(190, 200, 20, 20, Qt::blue); });
     EXPECT_EQ(shownAt({200, 150}), Qt::red);
     {
         const TGIS_ViewerWnd::Lock lock(viewer, "Clipping...");

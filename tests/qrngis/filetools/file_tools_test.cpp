@@ -93,7 +93,7 @@ TEST_F(FileTools, MergeWindowRefusesAndThenMerges) {
     const std::pair<QString, QString> refusals[] = {{"", "set save file name"},
                                                     {pathOf("A.SHP"), "already exists save file name."},
                                                     {pathOf("table.shp"), "already exists save file name."},
-{pathOf("out.dbf"), "set extension name to \"shp\""},
+                                                    {pathOf("out.dbf"), "set extension name to \"shp\""},
                                                     {pathOf("out.shp"), "diffrent field count."}};
     for (const auto& [output, message] : refusals) {
         fillIn({{"editSaveShapeFname", output}});

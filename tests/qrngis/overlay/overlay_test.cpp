@@ -16,7 +16,9 @@ using test::layerOf;
 using test::valuesOf;
 using enum FieldType;
 
-Geometry box(double xmin, double ymin, double xmax, double ymax) { return Geometry::rectangle({xmin, ymin, xmax, ymax}); }
+Geometry box(double xmin, double ymin, double xmax, double ymax) {
+    return Geometry::rectangle({xmin, ymin, xmax, ymax});
+}
 ShapeSet all(const TGIS_LayerVector& layer) { return {layer, layer.find()}; }
 
 double totalArea(const TGIS_LayerVector& layer) {
@@ -26,8 +28,8 @@ double totalArea(const TGIS_LayerVector& layer) {
 
 TEST(Intersect, OffersTheOutputTypesThatTwoKindsCanGive) {
     using enum ShapeType;
-    const std::tuple<ShapeType, ShapeType, size_t> cases[] = {{Point, Polygon, 1}, {Arc, MultiPoint, 1},
-                                                              {Arc, Arc, 2},       {Polygon, Arc, 2},
+    const std::tuple<ShapeType, ShapeType, size_t> cases[] = {{Point, Polygon, 1},   {Arc, MultiPoint, 1},
+                                                              {Arc, Arc, 2},         {Polygon, Arc, 2},
                                                               {Polygon, Polygon, 3}, {Unknown, Polygon, 1}};
     for (const auto& [input, overlay, count] : cases) EXPECT_EQ(outputTypesFor(input, overlay).size(), count);
 }

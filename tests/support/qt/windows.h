@@ -21,7 +21,7 @@ public:
     std::deque<QMessageBox::StandardButton> buttons;  ///< For boxes with more than one button.
     std::deque<QString> inputs;
     std::deque<std::vector<os::Path>> choices;  ///< For file and folder dialogs.
-    bool openReadOnly = false;  ///< For a file dialog that has such a check box.
+    bool openReadOnly = false;                  ///< For a file dialog that has such a check box.
     /// Each works one of our own modal dialogs, which is showing; one that it leaves open is cancelled.
     std::deque<std::function<void(QDialog&)>> visitors;
 
