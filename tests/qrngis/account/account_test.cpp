@@ -21,6 +21,7 @@ TEST(StoredPassword, PacksInItsOwnBitOrderAndComesBack) {
     EXPECT_EQ(packSixBits("abc"), "hJ2Y");
     EXPECT_EQ(packSixBits("ab"), "hJG");
     EXPECT_EQ(packSixBits("a"), "hB");
+    EXPECT_EQ(packSixBits("abcd").size(), 6);
     const CipherNumbers numbers{0x1234, 0xFEDD, 0xABCD};
     EXPECT_EQ(EncodeStoredPassword("ab", numbers),
               packSixBits({std::array<char, 2>{0x61 ^ 0x12, 0x62 ^ 0x77}.data(), 2}));
@@ -260,9 +261,13 @@ TEST_P(Accounts, AServerThatGoesAwayGivesAMessage) {
 TEST(AccountServer, GivesUpOnASilentServer) {
     QTcpServer silent;
     silent.listen(QHostAddress::LocalHost);
-    for (const sql::Dialect dialect : {sql::Dialect::PostgreSQL, sql::Dialect::SqlServer})
+    for (const sql::Dialect dialect : {sql::Dialect::PostgreSQL, sql::Dialect::SqlServer}) {
+        // The start-up waits for it.
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(AccountServer({dialect, "127.0.0.1", silent.serverPort(), "", "QRN", "user", "password"})
                          .ConnectAccountServer());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
 }
 
 using GroupEditor = test::MainWindowTest;

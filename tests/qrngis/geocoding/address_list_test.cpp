@@ -43,6 +43,28 @@ book.save(sys.argv[1]))",
     EXPECT_EQ(rows.back(), "|street 10001");
 }
 
+TEST(AddressListFile, AWorkbookHasNoHeadingAndItsCellsReadAsShown) {
+    const TemporaryFolder folder;
+    // A first row of texts over rows with numbers is what a reader takes for a heading.
+    python(R"(
+import openpyxl, os, sys, xlwt
+os.chdir(sys.argv[1])
+rows = [['A-19', '1 Main St', 'Springfield', 'IL', '02134'], [17, '200 E Colfax', 'Denver', 'CO', 80203],
+        [2.5, 'x']]
+new, old = openpyxl.Workbook(), xlwt.Workbook()
+sheet = old.add_sheet('list')
+for r, row in enumerate(rows):
+    new.active.append(row)
+    for c, cell in enumerate(row): sheet.write(r, c, cell)
+new.save('list.xlsx')
+old.save('list.xls'))",
+           {folder.path()});
+    for (const char* book : {"list.xls", "list.xlsx"})
+        EXPECT_THAT(listed(folder / book, ListColumns::Five),
+                    ElementsAre("A-19|1 Main St,Springfield,IL,02134", "17|200 E Colfax,Denver,CO,80203", "2.5|x,,,"))
+            << book;
+}
+
 class AddressListWindow : public GeocodingTest {
 protected:
     AddressListWindow() {
