@@ -278,6 +278,8 @@ TEST_F(GroupEditor, ReplacesTheGroups) {
     test::enter(form("TfrmCreateGroup"), "Memo1", "Mine=states\n");
     test::click(form("TfrmCreateGroup"), "bbtnStart");
     EXPECT_THAT(map().hierarchy().toLines(), ElementsAre("Mine=states"));
+    for (const char* name : {"TfrmCreateGroup", "TfrmAccountManagement"})
+        EXPECT_TRUE(form(name).windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << name;
 }
 
 }  // namespace
