@@ -129,6 +129,14 @@ open('list.txt', 'w', encoding='utf-16').write('\r\n'.join(','.join(map(str, row
         EXPECT_FALSE(exists(output / "Locations.~dbf"));
         EXPECT_TRUE(map().remove("Locations.shp"));
     }
+    std::vector<std::string> sent;
+    for (const HttpRequest& request : server.requests()) sent.push_back(request.method + " " + request.target);
+    EXPECT_THAT(sent, Each(StartsWith("POST /maps/api/geocode/json?address=")));
+    ASSERT_EQ(sent.size(), 9u);
+    EXPECT_THAT(std::vector(sent.begin(), sent.begin() + 3),
+                ElementsAre(EndsWith("=1%20Pe%C3%B1a%20Blvd%2CDenver%2CCO%2C2134&key=SECRET-default"),
+                            EndsWith("=nowhere%2C%2C%2C&key=SECRET-default"),
+                            EndsWith("=%2CSpringfield%2C%2C02134&key=SECRET-default")));
 }
 
 TEST_F(AddressListWindow, PointsAreInTheChosenSystemAndFolderHoweverLongTheAddress) {
