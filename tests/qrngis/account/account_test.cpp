@@ -251,6 +251,9 @@ TEST_P(Accounts, AServerThatGoesAwayGivesAMessage) {
     choose("menuItemOpenServerProject");
     ASSERT_EQ(dialogs.messages.size(), 2u);
     for (const QString& message : dialogs.takeMessages()) EXPECT_FALSE(message.contains("Port=1"));
+    useLogin("ann", "Secret");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("Error. Cannot connect to the server for \"user check access.\r"
+                                                    "Please check your security settings."));
 
     os::desktop().isOnline = [] { return false; };
     choose("menuItemOpenServerProject");
