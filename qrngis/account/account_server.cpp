@@ -57,11 +57,13 @@ bool AccountServer::ConnectAccountServer() {
             const os::Path file = ui::toPath(address_.catalog);
             if (!os::findFile(file)) createDatabase(file);
             connection_ = sql::Connection::toSqlite(file, sql::OpenMode::ReadWrite);
+            // SQLite reads the file only when asked: a damaged one would otherwise pass for a server that answers.
+            connection_->run("SELECT 1 FROM t_user WHERE 1 = 0");
         } else if (!address_.host.isEmpty()) {
             connection_ = sql::Connection::toServer(address_);
         }
     } catch (const std::runtime_error&) {
-        return false;
+        connection_.reset();
     }
     return connection_.has_value();
 }

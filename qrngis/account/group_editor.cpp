@@ -10,6 +10,7 @@ TfrmCreateGroup::TfrmCreateGroup(Workspace& workspace)
     : Form("TfrmCreateGroup", "Group Editor", &workspace.mainWindow()),
       map_(workspace.map()),
       Memo1(ui::named<QPlainTextEdit>("Memo1")) {
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     Memo1->setPlaceholderText("Group=layer;layer\nGroup\\Subgroup=layer");
     Memo1->setTabChangesFocus(true);
     QPushButton* bbtnStart = ui::button("bbtnStart", "OK", this, &TfrmCreateGroup::bbtnStartClick);

@@ -32,6 +32,7 @@ TfrmAccountManagement::TfrmAccountManagement(Workspace& workspace, Session& sess
       editKeyword(ui::named<QLineEdit>("editKeyword")),
       DBEditID(ui::named<QLineEdit>("DBEditID")),
       TrackBar1(ui::named<QSlider>("TrackBar1", Qt::Horizontal)) {
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     DBGrid1->setItemDelegate(new AccountDelegate(this));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     cmbSortField->addItems(QStringList{""} + AccountServer::sortFields);

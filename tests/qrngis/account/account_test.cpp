@@ -21,6 +21,7 @@ TEST(StoredPassword, PacksInItsOwnBitOrderAndComesBack) {
     EXPECT_EQ(packSixBits("abc"), "hJ2Y");
     EXPECT_EQ(packSixBits("ab"), "hJG");
     EXPECT_EQ(packSixBits("a"), "hB");
+    EXPECT_EQ(packSixBits("abcd").size(), 6);
     const CipherNumbers numbers{0x1234, 0xFEDD, 0xABCD};
     EXPECT_EQ(EncodeStoredPassword("ab", numbers),
               packSixBits({std::array<char, 2>{0x61 ^ 0x12, 0x62 ^ 0x77}.data(), 2}));
@@ -250,6 +251,9 @@ TEST_P(Accounts, AServerThatGoesAwayGivesAMessage) {
     choose("menuItemOpenServerProject");
     ASSERT_EQ(dialogs.messages.size(), 2u);
     for (const QString& message : dialogs.takeMessages()) EXPECT_FALSE(message.contains("Port=1"));
+    useLogin("ann", "Secret");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("Error. Cannot connect to the server for \"user check access.\r"
+                                                    "Please check your security settings."));
 
     os::desktop().isOnline = [] { return false; };
     choose("menuItemOpenServerProject");
@@ -260,9 +264,13 @@ TEST_P(Accounts, AServerThatGoesAwayGivesAMessage) {
 TEST(AccountServer, GivesUpOnASilentServer) {
     QTcpServer silent;
     silent.listen(QHostAddress::LocalHost);
-    for (const sql::Dialect dialect : {sql::Dialect::PostgreSQL, sql::Dialect::SqlServer})
+    for (const sql::Dialect dialect : {sql::Dialect::PostgreSQL, sql::Dialect::SqlServer}) {
+        // The start-up waits for it.
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(AccountServer({dialect, "127.0.0.1", silent.serverPort(), "", "QRN", "user", "password"})
                          .ConnectAccountServer());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
 }
 
 using GroupEditor = test::MainWindowTest;
@@ -273,6 +281,8 @@ TEST_F(GroupEditor, ReplacesTheGroups) {
     test::enter(form("TfrmCreateGroup"), "Memo1", "Mine=states\n");
     test::click(form("TfrmCreateGroup"), "bbtnStart");
     EXPECT_THAT(map().hierarchy().toLines(), ElementsAre("Mine=states"));
+    for (const char* name : {"TfrmCreateGroup", "TfrmAccountManagement"})
+        EXPECT_TRUE(form(name).windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << name;
 }
 
 }  // namespace

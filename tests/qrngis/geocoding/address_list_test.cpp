@@ -43,6 +43,28 @@ book.save(sys.argv[1]))",
     EXPECT_EQ(rows.back(), "|street 10001");
 }
 
+TEST(AddressListFile, AWorkbookHasNoHeadingAndItsCellsReadAsShown) {
+    const TemporaryFolder folder;
+    // A first row of texts over rows with numbers is what a reader takes for a heading.
+    python(R"(
+import openpyxl, os, sys, xlwt
+os.chdir(sys.argv[1])
+rows = [['A-19', '1 Main St', 'Springfield', 'IL', '02134'], [17, '200 E Colfax', 'Denver', 'CO', 80203],
+        [2.5, 'x']]
+new, old = openpyxl.Workbook(), xlwt.Workbook()
+sheet = old.add_sheet('list')
+for r, row in enumerate(rows):
+    new.active.append(row)
+    for c, cell in enumerate(row): sheet.write(r, c, cell)
+new.save('list.xlsx')
+old.save('list.xls'))",
+           {folder.path()});
+    for (const char* book : {"list.xls", "list.xlsx"})
+        EXPECT_THAT(listed(folder / book, ListColumns::Five),
+                    ElementsAre("A-19|1 Main St,Springfield,IL,02134", "17|200 E Colfax,Denver,CO,80203", "2.5|x,,,"))
+            << book;
+}
+
 class AddressListWindow : public GeocodingTest {
 protected:
     AddressListWindow() {
@@ -107,6 +129,14 @@ open('list.txt', 'w', encoding='utf-16').write('\r\n'.join(','.join(map(str, row
         EXPECT_FALSE(exists(output / "Locations.~dbf"));
         EXPECT_TRUE(map().remove("Locations.shp"));
     }
+    std::vector<std::string> sent;
+    for (const HttpRequest& request : server.requests()) sent.push_back(request.method + " " + request.target);
+    EXPECT_THAT(sent, Each(StartsWith("POST /maps/api/geocode/json?address=")));
+    ASSERT_EQ(sent.size(), 9u);
+    EXPECT_THAT(std::vector(sent.begin(), sent.begin() + 3),
+                ElementsAre(EndsWith("=1%20Pe%C3%B1a%20Blvd%2CDenver%2CCO%2C2134&key=SECRET-default"),
+                            EndsWith("=nowhere%2C%2C%2C&key=SECRET-default"),
+                            EndsWith("=%2CSpringfield%2C%2C02134&key=SECRET-default")));
 }
 
 TEST_F(AddressListWindow, PointsAreInTheChosenSystemAndFolderHoweverLongTheAddress) {
