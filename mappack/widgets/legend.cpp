@@ -1,6 +1,7 @@
 #include "mappack/widgets/legend.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -37,6 +38,9 @@ public:
 Legend::Legend(MapDocument& map, Mode mode, QWidget* parent) : QTreeWidget(parent), map_(&map), mode_(mode) {
     setItemDelegate(new LineDelegate(this));
     setHeaderHidden(true);
+    // Long names scroll rather than lose their ends; short ones still highlight the whole line.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setExpandsOnDoubleClick(false);
     setVerticalScrollMode(ScrollPerPixel);
     refreshTimer_.setSingleShot(true);
@@ -80,6 +84,11 @@ void Legend::setGuiScale(double scale) {
     setIconSize(kSwatchSize * scale);
     setIndentation(qRound(kIndentation * std::max(scale, 1.0)));
     rebuild();
+}
+
+void Legend::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    header()->setMinimumSectionSize(viewport()->width());
 }
 
 void Legend::refresh() {

@@ -102,6 +102,8 @@ QLayout* TfrmSettings::mapColumn() {
 
 QLineEdit* TfrmSettings::edit(const char* name, QString Options::*option) {
     auto* box = ui::named<QLineEdit>(name);
+    // Room for the longest colour, so a narrow window never cuts one off.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance("255:255:255") + 16);
     refreshers_.push_back([=, this] { box->setText(settings_.options.*option); });
     connect(box, &QLineEdit::textEdited, this, [=, this](const QString& text) { settings_.options.*option = text; });
     return box;

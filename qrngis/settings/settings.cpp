@@ -150,7 +150,9 @@ bool Settings::write(const std::function<void(os::IniFile&)>& change) const {
 }
 
 std::optional<MainSettings> Settings::LoadMainSettings() {
+    constexpr const char* mapTipField = "GEOID";
     if (!os::findFile(SettingsFilePath())) {
+        environment.CURR_FIELDMAPTIP = mapTipField;
         environment.dataFolder = "data\\base";
         environment.gisproject = "qrngis_base.gis";
         return std::nullopt;
@@ -161,7 +163,7 @@ std::optional<MainSettings> Settings::LoadMainSettings() {
     mainKeys(Reader{ini, "MainForm"}, main, environment.CURR_VIEWEXTENT);
     environment.dataFolder = options.dataFolder;
     environment.gisproject = options.gisProject;
-    environment.CURR_FIELDMAPTIP = QString::fromStdString(ini.get("Settings", "FieldName_maptip", "GEOID"));
+    environment.CURR_FIELDMAPTIP = QString::fromStdString(ini.get("Settings", "FieldName_maptip", mapTipField));
     environment.CURR_LAYERNAME = QString::fromStdString(ini.get("Settings", "CurrentLayer"));
     return main;
 }

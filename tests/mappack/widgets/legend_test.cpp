@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QScrollBar>
 #include <QTest>
 
 #include "mappack/model/layer_pixel.h"
@@ -64,6 +65,21 @@ TEST_F(Legends, FollowTheMap) {
     auto& grid = map.add(std::make_shared<GridLayer>("grid", CoordinateSystem(), Extent{0, 0, 1, 1}, 1, 1));
     grid.setRamp({.minimum = 10, .maximum = 20, .legendStep = 5});
     EXPECT_EQ(outline(layers), "grid(10 15 20) c B a(F below 4 4 – 6)");
+}
+
+TEST_F(Legends, LongNamesScrollWholeAndShortLinesSpanTheLegend) {
+    const QString longName = "Unemployment by county, 2009, in percent of the labour force";
+    map.find("b")->setCaption(longName);
+    layers.setGuiScale(2);
+    QCoreApplication::processEvents();
+    EXPECT_GE(lineOf(layers, longName).width(), layers.fontMetrics().horizontalAdvance(longName));
+    EXPECT_GT(layers.horizontalScrollBar()->maximum(), 0);
+
+    map.find("b")->setCaption("B");
+    layers.setGuiScale(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layers.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(lineOf(layers, "a").right(), layers.viewport()->width() - 1);
 }
 
 TEST_F(Legends, TheCurrentLayerFollowsClicksAndOutlivesEverythingButItsRemoval) {

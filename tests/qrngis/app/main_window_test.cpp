@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QTest>
 
 #include "mappack/widgets/legend.h"
@@ -89,6 +90,22 @@ TEST_F(MainWindow, SettingsActAtOnceAndAreKeptForTheNextStart) {
     EXPECT_EQ(workspace().CurrentLegendLayerName(), "states");
     EXPECT_EQ(window->size(), QSize(900, 600));
     EXPECT_EQ(workspace().settings().options.selectionColor, "1:2:3");
+}
+
+TEST_F(MainWindow, TheSettingsWindowShowsEveryValueWholeWhenNarrow) {
+    start();
+    Options& options = workspace().settings().options;
+    for (QString* colour : {&options.selectionColor, &options.rampStartColor, &options.rampEndColor})
+        *colour = "255:255:255";
+    choose("menuItemSetOptions");
+    QWidget& settings = form("TfrmSettings");
+    settings.resize(1, 1);
+    QCoreApplication::processEvents();
+    for (const QLineEdit* box : settings.findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || box->echoMode() != QLineEdit::Normal || box->text().size() > 11) continue;
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->text()) + 12)
+            << box->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindow, TheMapShowsThePositionAndPansWithShift) {

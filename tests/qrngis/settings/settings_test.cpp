@@ -24,6 +24,7 @@ TEST_F(SettingsTest, AMissingFileAndAMissingKeyHaveDifferentDefaults) {
     EXPECT_FALSE(first.LoadMainSettings());
     EXPECT_EQ(first.environment.gisproject, "qrngis_base.gis");
     EXPECT_EQ(first.environment.CURR_VIEWEXTENT.xmin, 0);
+    EXPECT_EQ(first.environment.CURR_FIELDMAPTIP, "GEOID");
 
     os::writeFile(file, "[MainForm]\nwidth=wide\nHEIGHT=321\n");
     Settings second(folder.path());
