@@ -71,6 +71,7 @@ Tfrmdbrowse::Tfrmdbrowse(ToolState& state, QWidget* owner)
     VkDbf1.Name = "VkDbf1";
     VkDbf1.CreateIfNotFound = false;
     VkDbf0.OnDataChange = [this](dataset::TField*) { VkDbf1DataChange(); };
+    VkDbf0.OnUpdateData = [this] { VkDbf1UpdateData(); };
     MsgPanel->setStyleSheet("background: green; color: white; font-weight: bold; padding: 16px 28px");
     MsgPanel->hide();
 
@@ -254,6 +255,10 @@ void Tfrmdbrowse::VkDbf1DataChange() {
     if (!VkDbf1.Active()) return;
     Label3->setText(QString("%1/%2").arg(VkDbf1.RecNo()).arg(VkDbf1.RecCount()));
     enableBlobButtons();
+}
+
+void Tfrmdbrowse::VkDbf1UpdateData() {
+    if (VkDbf1.Active()) Label3->setText(QString("%1/%2").arg(VkDbf1.RecNo()).arg(VkDbf1.RecCount()));
 }
 
 void Tfrmdbrowse::AboutButtonClick() { openPublisherPage(state_, "/zorv/guide/index.html?menu_database_dbrowse.htm"); }

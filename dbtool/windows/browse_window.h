@@ -51,6 +51,7 @@ private:
     void closeTable();
     bool useProductionIndex();
     void VkDbf1DataChange();
+    void VkDbf1UpdateData();
     void VkGrid1Exit() { VkDbf1.Post(); }
     void AboutButtonClick();
     void VkGrid1CornerLeftClick();

@@ -24,6 +24,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setObjectName("InplaceEditor");
         editor->setStyleSheet("QLineEdit { border: 2px solid palette(highlight) }");
         return editor;
     }
