@@ -59,6 +59,7 @@ Tfrmdbrowse::Tfrmdbrowse(ToolState& state, QWidget* owner)
       FIndexFile(UniqueFilename()),
       VkGrid1(ui::named<TVkGrid>("VkGrid1", VkDbf0)),
       VkMemo1(ui::named<TVkMemo>("VkMemo1", VkDbf0)),
+      VkNavigator1(ui::named<TVkNavigator>("VkNavigator1", VkDbf0)),
       tagPicker_(new TSelectTagDlg(this)),
       fieldListManager_(new TDualListDlg(this)),
       Label1(fileNameLabel("Label1", "No file opened.")),
@@ -80,10 +81,7 @@ Tfrmdbrowse::Tfrmdbrowse(ToolState& state, QWidget* owner)
                           buildTableButtons(),
                           buildMemoButtons(),
                           buildToolRow(),
-                          ui::row({ui::named<TVkNavigator>("VkNavigator1", VkDbf0),
-                                   {Label1, 1},
-                                   ui::named<QLabel>("Label2", "Record:"),
-                                   Label3})}));
+                          ui::row({VkNavigator1, {Label1, 1}, ui::named<QLabel>("Label2", "Record:"), Label3})}));
     for (QWidget* control : memoView_) control->hide();
     connectGrid();
     readIniFile();
@@ -170,13 +168,17 @@ QLayout* Tfrmdbrowse::buildToolRow() {
 }
 
 void Tfrmdbrowse::connectGrid() {
-    ui::on(VkGrid1, &TVkGrid::OnColumnMoved, fieldListManager_, &TDualListDlg::moveDisplayedField);
+    ui::on(VkGrid1, &TVkGrid::OnColumnMoved, this, &Tfrmdbrowse::VkGrid1ColumnMoved);
+    ui::on(VkNavigator1, &TVkNavigator::OnClick, this, &Tfrmdbrowse::VkNavigator1Click);
     ui::on(VkGrid1, &TVkGrid::OnDblClick, this, &Tfrmdbrowse::VkGrid1DblClick);
     ui::on(VkGrid1, &TVkGrid::OnExit, this, &Tfrmdbrowse::VkGrid1Exit);
     ui::on(VkGrid1, &TVkGrid::OnCornerLeftClick, this, &Tfrmdbrowse::VkGrid1CornerLeftClick);
     ui::on(VkGrid1, &TVkGrid::OnCornerRightClick, this, &Tfrmdbrowse::VkGrid1CornerRightClick);
     ui::on(VkGrid1, &TVkGrid::OnDepressTitle, this, &Tfrmdbrowse::VkGrid1DepressTitle);
 }
+
+/// The field list manager keeps the grid's order of columns.
+void Tfrmdbrowse::VkGrid1ColumnMoved(int from, int to) { fieldListManager_->moveDisplayedField(from, to); }
 
 void Tfrmdbrowse::readIniFile() {
     const os::IniFile ini = os::IniFile::load(os::configFolder() / "dbrowse.ini");
