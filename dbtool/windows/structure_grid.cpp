@@ -83,6 +83,8 @@ void StructureGrid::change(const std::function<void(FieldSheet&, int)>& edit) {
     edit(sheet_, std::max(currentRow(), 0));
     showSheet();
     enterCell();
+    // The current cell always shows its editor.
+    this->edit(currentIndex(), AllEditTriggers, nullptr);
 }
 
 std::string& StructureGrid::currentText() {
