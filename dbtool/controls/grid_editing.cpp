@@ -58,7 +58,8 @@ void TVkGrid::storeEditor() {
     QString text = editor_->text();
     if (!editor_->inputMask().isEmpty() && std::ranges::none_of(text, [](QChar c) { return c.isDigit(); }))
         text.clear();
-    fieldOf(col_)->SetAsString(toAnsi(text));
+    // Keys that changed nothing, such as a letter in a date, leave a new record untouched.
+    if (toAnsi(text) != fieldOf(col_)->AsString()) fieldOf(col_)->SetAsString(toAnsi(text));
     typed_ = false;
 }
 

@@ -59,6 +59,7 @@ Tfrmdbrowse::Tfrmdbrowse(ToolState& state, QWidget* owner)
       FIndexFile(UniqueFilename()),
       VkGrid1(ui::named<TVkGrid>("VkGrid1", VkDbf0)),
       VkMemo1(ui::named<TVkMemo>("VkMemo1", VkDbf0)),
+      VkNavigator1(ui::named<TVkNavigator>("VkNavigator1", VkDbf0)),
       tagPicker_(new TSelectTagDlg(this)),
       fieldListManager_(new TDualListDlg(this)),
       Label1(fileNameLabel("Label1", "No file opened.")),
@@ -71,6 +72,7 @@ Tfrmdbrowse::Tfrmdbrowse(ToolState& state, QWidget* owner)
     VkDbf1.Name = "VkDbf1";
     VkDbf1.CreateIfNotFound = false;
     VkDbf0.OnDataChange = [this](dataset::TField*) { VkDbf1DataChange(); };
+    VkDbf0.OnUpdateData = [this] { VkDbf1UpdateData(); };
     MsgPanel->setStyleSheet("background: green; color: white; font-weight: bold; padding: 16px 28px");
     MsgPanel->hide();
 
@@ -79,10 +81,7 @@ Tfrmdbrowse::Tfrmdbrowse(ToolState& state, QWidget* owner)
                           buildTableButtons(),
                           buildMemoButtons(),
                           buildToolRow(),
-                          ui::row({ui::named<TVkNavigator>("VkNavigator1", VkDbf0),
-                                   {Label1, 1},
-                                   ui::named<QLabel>("Label2", "Record:"),
-                                   Label3})}));
+                          ui::row({VkNavigator1, {Label1, 1}, ui::named<QLabel>("Label2", "Record:"), Label3})}));
     for (QWidget* control : memoView_) control->hide();
     connectGrid();
     readIniFile();
@@ -169,13 +168,17 @@ QLayout* Tfrmdbrowse::buildToolRow() {
 }
 
 void Tfrmdbrowse::connectGrid() {
-    ui::on(VkGrid1, &TVkGrid::OnColumnMoved, fieldListManager_, &TDualListDlg::moveDisplayedField);
+    ui::on(VkGrid1, &TVkGrid::OnColumnMoved, this, &Tfrmdbrowse::VkGrid1ColumnMoved);
+    ui::on(VkNavigator1, &TVkNavigator::OnClick, this, &Tfrmdbrowse::VkNavigator1Click);
     ui::on(VkGrid1, &TVkGrid::OnDblClick, this, &Tfrmdbrowse::VkGrid1DblClick);
     ui::on(VkGrid1, &TVkGrid::OnExit, this, &Tfrmdbrowse::VkGrid1Exit);
     ui::on(VkGrid1, &TVkGrid::OnCornerLeftClick, this, &Tfrmdbrowse::VkGrid1CornerLeftClick);
     ui::on(VkGrid1, &TVkGrid::OnCornerRightClick, this, &Tfrmdbrowse::VkGrid1CornerRightClick);
     ui::on(VkGrid1, &TVkGrid::OnDepressTitle, this, &Tfrmdbrowse::VkGrid1DepressTitle);
 }
+
+/// The field list manager keeps the grid's order of columns.
+void Tfrmdbrowse::VkGrid1ColumnMoved(int from, int to) { fieldListManager_->moveDisplayedField(from, to); }
 
 void Tfrmdbrowse::readIniFile() {
     const os::IniFile ini = os::IniFile::load(os::configFolder() / "dbrowse.ini");
@@ -254,6 +257,10 @@ void Tfrmdbrowse::VkDbf1DataChange() {
     if (!VkDbf1.Active()) return;
     Label3->setText(QString("%1/%2").arg(VkDbf1.RecNo()).arg(VkDbf1.RecCount()));
     enableBlobButtons();
+}
+
+void Tfrmdbrowse::VkDbf1UpdateData() {
+    if (VkDbf1.Active()) Label3->setText(QString("%1/%2").arg(VkDbf1.RecNo()).arg(VkDbf1.RecCount()));
 }
 
 void Tfrmdbrowse::AboutButtonClick() { openPublisherPage(state_, "/zorv/guide/index.html?menu_database_dbrowse.htm"); }

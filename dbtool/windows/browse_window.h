@@ -14,6 +14,7 @@ class TDualListDlg;
 class TSelectTagDlg;
 class TVkGrid;
 class TVkMemo;
+class TVkNavigator;
 
 /// Shows one table at a time in a grid, with the commands that order, filter, copy and change it.
 class Tfrmdbrowse : public ui::Form {
@@ -51,7 +52,9 @@ private:
     void closeTable();
     bool useProductionIndex();
     void VkDbf1DataChange();
+    void VkDbf1UpdateData();
     void VkGrid1Exit() { VkDbf1.Post(); }
+    void VkGrid1ColumnMoved(int from, int to);
     void AboutButtonClick();
     void VkGrid1CornerLeftClick();
     void FLMButtonClick();
@@ -88,6 +91,7 @@ private:
     void BlobToFileButtonClick();
     void DeleteBlobButtonClick();
     void showMemoView(const dataset::TField* field);
+    void VkNavigator1Click();
     void enableBlobButtons();
 
     ToolState& state_;
@@ -105,6 +109,7 @@ private:
 
     TVkGrid* VkGrid1;
     TVkMemo* VkMemo1;
+    TVkNavigator* VkNavigator1;
     TSelectTagDlg* tagPicker_;
     TDualListDlg* fieldListManager_;
     QLabel* Label1;

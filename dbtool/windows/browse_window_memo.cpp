@@ -43,6 +43,8 @@ void Tfrmdbrowse::showMemoView(const dataset::TField* field) {
     enableBlobButtons();
 }
 
+void Tfrmdbrowse::VkNavigator1Click() { enableBlobButtons(); }
+
 void Tfrmdbrowse::enableBlobButtons() {
     if (FCurrMemo.empty()) return;
     const bool holdsData = !VkDbf1.FieldByName(FCurrMemo).IsNull();

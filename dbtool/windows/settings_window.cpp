@@ -107,13 +107,17 @@ QLayout* Toptionsgisf::rowsOf(std::initializer_list<const char*> ids) {
     return rows;
 }
 
-QLayout* Toptionsgisf::switchRow(QCheckBox* box, const char* id) {
+QLayout* Toptionsgisf::switchRow(QCheckBox* box, const char* id, void (Toptionsgisf::*handler)()) {
     QLineEdit* edit = edits_[id];
     edit->setMaximumWidth(fontMetrics().horizontalAdvance("WWW"));
     box->setChecked(edit->text() == "Y");
-    ui::on(box, &QCheckBox::clicked, this, [=] { edit->setText(box->isChecked() ? "Y" : "N"); });
+    ui::on(box, &QCheckBox::clicked, this, handler);
     return ui::row({box, edit, ui::stretch});
 }
+
+void Toptionsgisf::CheckBox1Click() { edits_["15"]->setText(CheckBox1->isChecked() ? "Y" : "N"); }
+
+void Toptionsgisf::CheckBox2Click() { edits_["15a"]->setText(CheckBox2->isChecked() ? "Y" : "N"); }
 
 QLayout* Toptionsgisf::buildPages() {
     QHBoxLayout* key = ui::row({{rowsOf({"1"}), 1}, Button4});
@@ -122,7 +126,8 @@ QLayout* Toptionsgisf::buildPages() {
         ui::column({key, ui::row({rowsOf({"1a"}), rowsOf({"1b"})}), rowsOf({"2", "3", "5", "6", "9", "10"}),
                     ui::row({rowsOf({"11"}), rowsOf({"12"}), rowsOf({"13"})}), hidden(rowsOf({"4"})), ui::stretch});
     QLayout* kwx =
-        ui::column({rowsOf({"14", "16", "17"}), hidden(switchRow(CheckBox1, "15")), switchRow(CheckBox2, "15a")});
+        ui::column({rowsOf({"14", "16", "17"}), hidden(switchRow(CheckBox1, "15", &Toptionsgisf::CheckBox1Click)),
+                    switchRow(CheckBox2, "15a", &Toptionsgisf::CheckBox2Click)});
     QLayout* groups = ui::column(
         {groupBox("GroupBox1", "KWX", kwx), groupBox("GroupBox2", "YONK Settings", rowsOf({"20", "21", "22", "23"}))});
     return ui::row({{general, 1}, {groups, 1}});

@@ -25,9 +25,11 @@ private:
     QLayout* buildButtons();
     /// The labelled edits of those settings.
     QLayout* rowsOf(std::initializer_list<const char*> ids);
-    QLayout* switchRow(QCheckBox* box, const char* id);
+    QLayout* switchRow(QCheckBox* box, const char* id, void (Toptionsgisf::*handler)());
     void FormShow() override { saved_ = false; }
 
+    void CheckBox1Click();
+    void CheckBox2Click();
     void Save1Click();
     void Button2Click();
     void Button3Click();

@@ -24,6 +24,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setObjectName("InplaceEditor");
         editor->setStyleSheet("QLineEdit { border: 2px solid palette(highlight) }");
         return editor;
     }
@@ -82,6 +83,8 @@ void StructureGrid::change(const std::function<void(FieldSheet&, int)>& edit) {
     edit(sheet_, std::max(currentRow(), 0));
     showSheet();
     enterCell();
+    // The current cell always shows its editor.
+    this->edit(currentIndex(), AllEditTriggers, nullptr);
 }
 
 std::string& StructureGrid::currentText() {

@@ -66,6 +66,17 @@ TEST_F(Grid, TypingEditsAndAppends) {
                                                              StartsWith("Bob|"), StartsWith("Dee|")));
 }
 
+TEST_F(Grid, KeysThatChangeNothingAppendNothing) {
+    table.Last();
+    press(Qt::Key_Down);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    type("x");
+    press(Qt::Key_Up);
+    EXPECT_THAT(readIndependently("people.dbf"), SizeIs(4));
+    EXPECT_EQ(table.RecordCount(), 3);
+}
+
 TEST_F(Grid, SwitchesStopEditsAndAppends) {
     grid.AutoAppend = false;
     table.Last();

@@ -75,8 +75,10 @@ TEST_F(CreateWindow, ARejectedCellHoldsTheUserAndTheSave) {
 TEST_F(CreateWindow, RenamedMovedAndSortedFieldsKeepTheirData) {
     createPeople();
     choose("OptionOpen", "people.dbf");
+    EXPECT_TRUE(grid.indexWidget(grid.currentIndex())) << "the current cell shows its editor";
     type("who");
     test::click(window, "SortButton");
+    EXPECT_TRUE(grid.indexWidget(grid.currentIndex()));
     dialogs.inputs = {"BO  ", "zz"};
     test::click(window, "FindRow");
     type("day");
