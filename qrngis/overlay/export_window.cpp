@@ -43,7 +43,7 @@ TfrmExportLayer::TfrmExportLayer(Workspace& workspace)
                      {"&Query statement", edtQuery},
                      {"CS", ui::row({{edCS, 1}, ui::button("btnCS", "...", this, &TfrmExportLayer::btnCSClick)})}}),
          grpSelectExtent, ui::stretch,
-         ui::row({ui::stretch, btnOK, ui::button("btnCancel", "&Cancel", this, &QWidget::close)})}));
+         ui::row({ui::stretch, btnOK, ui::button("btnCancel", "&Cancel", this, &TfrmExportLayer::btnCancelClick)})}));
     btnOK->setDefault(true);
     resize(sizeHint().expandedTo({540, 0}));
 }
@@ -89,6 +89,8 @@ std::optional<ExportFrame> TfrmExportLayer::chosenFrame() const {
         default: return std::nullopt;
     }
 }
+
+void TfrmExportLayer::btnCancelClick() { close(); }
 
 void TfrmExportLayer::btnOKClick() {
     const TGIS_LayerVector* source = workspace_.map().findVector(cmbLayersList->currentText());
