@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
+#include "qrngis/overlay/layer_list.h"
 #include "qrngis/workspace/busy_scope.h"
 
 namespace qrngis {
@@ -53,7 +54,8 @@ void TfrmExportLayer::FormShow() {
     cmbShapeType->setCurrentIndex(0);
     cmbLayersList->clear();
     QStringList names;
-    for (const TGIS_LayerVector* layer : workspace_.map().vectorLayers()) names.prepend(layer->name());
+    for (const TGIS_LayerVector* layer : workspace_.map().vectorLayers())
+        if (isOffered(*layer)) names.prepend(layer->name());
     cmbLayersList->addItems(names);
 }
 
