@@ -36,6 +36,8 @@ TfrmMergeShape::TfrmMergeShape(Workspace& workspace)
     setAcceptDrops(true);
     listShoriFname->setToolTip("Drag and Drop here to files.");
     listShoriFname->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QWidget* wide : std::initializer_list<QWidget*>{listShoriFname, editOptionQuery, editSaveShapeFname})
+        wide->setMinimumWidth(30 * fontMetrics().averageCharWidth());
     QLayout* listButtons =
         ui::column({ui::button("bbtnAddFiles", "Add Files", this, &TfrmMergeShape::bbtnAddFilesClick),
                     ui::button("BitBtn1", "remove file", this, [this] { qDeleteAll(listShoriFname->selectedItems()); }),
