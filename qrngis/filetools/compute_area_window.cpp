@@ -18,7 +18,8 @@ TfrmComputeArea::TfrmComputeArea(Workspace& workspace)
       editEPSG(ui::named<QLineEdit>("editEPSG", "4269")),
       editComputeArea(ui::named<QLineEdit>("editComputeArea", "0")) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    editEPSG->setMaximumWidth(10 * fontMetrics().averageCharWidth());
+    editEPSG->setFixedWidth(10 * fontMetrics().averageCharWidth());
+    for (QLineEdit* path : {editShapeFname, editOutDir}) path->setMinimumWidth(30 * fontMetrics().averageCharWidth());
     editComputeArea->setReadOnly(true);
     editComputeArea->setAlignment(Qt::AlignRight);
     QPushButton* selectFile =

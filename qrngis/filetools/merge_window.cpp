@@ -34,8 +34,15 @@ TfrmMergeShape::TfrmMergeShape(Workspace& workspace)
       StatusBar1(ui::named<ui::StatusBar>("StatusBar1")) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setAcceptDrops(true);
+    // The only kind of file that a merge writes; it is never offered.
+    auto* radiobtnTargetShapeFile = ui::named<QRadioButton>("radiobtnTargetShapeFile", "shape file");
+    radiobtnTargetShapeFile->setParent(this);
+    radiobtnTargetShapeFile->setChecked(true);
+    radiobtnTargetShapeFile->hide();
     listShoriFname->setToolTip("Drag and Drop here to files.");
     listShoriFname->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QWidget* wide : std::initializer_list<QWidget*>{listShoriFname, editOptionQuery, editSaveShapeFname})
+        wide->setMinimumWidth(30 * fontMetrics().averageCharWidth());
     QLayout* listButtons =
         ui::column({ui::button("bbtnAddFiles", "Add Files", this, &TfrmMergeShape::bbtnAddFilesClick),
                     ui::button("BitBtn1", "remove file", this, [this] { qDeleteAll(listShoriFname->selectedItems()); }),

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "mappack/formats/dbf_file.h"
 #include "mappack/formats/files.h"
 #include "mappack/formats/shapefile.h"
 #include "mappack/formats/table_file.h"
+#include "mappack/formats/text_encoding.h"
 #include "mappack/model/column_numbers.h"
 
 namespace qrngis {
@@ -13,11 +15,19 @@ using namespace mappack;
 
 namespace {
 
+/// A cell as the table holds it: a number field may hold text that can't be read as a number.
+QString storedText(const os::Path& table, std::int64_t record, int field) {
+    const DbfFile file(table, {});
+    TextCodec codec(file.encoding());
+    const std::string_view text = codec.decode(file.cell(std::size_t(record - 1), file.storedFields().at(field)));
+    return QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
+}
+
 /// One of the two coordinate columns.
 class Degrees {
 public:
-    Degrees(const TableFile& file, int position, const char* meaning, double limit)
-        : file_(file), field_(position - 1), meaning_(meaning), limit_(limit) {
+    Degrees(const os::Path& table, const TableFile& file, int position, const char* meaning, double limit)
+        : table_(table), file_(file), field_(position - 1), meaning_(meaning), limit_(limit) {
         if (position < 1 || position > std::ssize(file.table.fields()))
             throw Error(QString("The table has no column %1 to take the %2 from.").arg(position).arg(meaning));
     }
@@ -26,12 +36,14 @@ public:
         const Column& column = file_.table.column(field_);
         const double degrees = numberOrNan(column, row);
         if (std::abs(degrees) <= limit_) return degrees;
+        const std::int64_t record = file_.recordNumbers[row];
+        const QString text = column.isNull(row) ? storedText(table_, record, field_) : column.value(row).toText();
         throw Error(QString("Row %1: \"%2\" in the field %3 is not a %4.")
-                        .arg(QString::number(file_.recordNumbers[row]), column.value(row).toText(),
-                             file_.table.field(field_).name, meaning_));
+                        .arg(QString::number(record), text, file_.table.field(field_).name, meaning_));
     }
 
 private:
+    os::Path table_;
     const TableFile& file_;
     int field_;
     QString meaning_;
@@ -48,8 +60,9 @@ Field layerFieldFor(const Field& field) {
 }
 
 void addPoints(TGIS_LayerVector& layer, const TableFile& file, const PointTableRequest& request) {
-    const Degrees latitude(file, request.latitudeColumn, "latitude", 90);
-    const Degrees longitude(file, request.longitudeColumn, "longitude", 360);
+    const os::Path table = existingPath(toText(request.table));
+    const Degrees latitude(table, file, request.latitudeColumn, "latitude", 90);
+    const Degrees longitude(table, file, request.longitudeColumn, "longitude", 360);
     GeometryTable points;
     for (std::size_t row = 0; row < file.table.rowCount(); ++row) {
         const double y = latitude.at(row);

@@ -18,7 +18,8 @@ TfrmCreatePointShapeFile::TfrmCreatePointShapeFile(Workspace& workspace)
       editLonCol(ui::named<QLineEdit>("editLonCol", "4")),
       ProgressBar1(ui::named<QProgressBar>("ProgressBar1")) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    for (QLineEdit* edit : {editLatCol, editLonCol}) edit->setMaximumWidth(7 * fontMetrics().averageCharWidth());
+    for (QLineEdit* edit : {editLatCol, editLonCol}) edit->setFixedWidth(7 * fontMetrics().averageCharWidth());
+    for (QLineEdit* path : {editInput, editOutput}) path->setMinimumWidth(30 * fontMetrics().averageCharWidth());
     ProgressBar1->setValue(0);
     setLayout(ui::column(
         {"Input File (dbf)",

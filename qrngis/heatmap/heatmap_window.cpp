@@ -47,10 +47,11 @@ TfrmCreateGrid::TfrmCreateGrid(Workspace& workspace)
     cmbSemivariance->addItems({"Power Law", "Exponential", "Gaussian", "Spherical", "Circular", "Linear"});
     cmbTargetField->setEditable(true);
     ProgressBar1->setValue(0);
-    for (ui::RadioGroup* group : {radiogrpSelectUserLayerType, radiogrpMethod})
-        ui::on(group, &ui::RadioGroup::chosen, this, &TfrmCreateGrid::RefreshGridCombos);
-    for (QComboBox* layers : {cmbPolygonLayerName, cmbPointLayerName})
-        ui::on(layers, &QComboBox::currentIndexChanged, this, &TfrmCreateGrid::RefreshGridCombos);
+    ui::on(radiogrpSelectUserLayerType, &ui::RadioGroup::chosen, this,
+           &TfrmCreateGrid::radiogrpSelectUserLayerTypeClick);
+    ui::on(radiogrpMethod, &ui::RadioGroup::chosen, this, &TfrmCreateGrid::radiogrpMethodClick);
+    ui::on(cmbPolygonLayerName, &QComboBox::currentIndexChanged, this, &TfrmCreateGrid::cmbPolygonLayerNameChange);
+    ui::on(cmbPointLayerName, &QComboBox::currentIndexChanged, this, &TfrmCreateGrid::cmbPointLayerNameChange);
 
     auto* choices = new QFormLayout;
     choices->addRow(ui::named<QLabel>("Label1", "polygon layer"), cmbPolygonLayerName);
@@ -58,7 +59,7 @@ TfrmCreateGrid::TfrmCreateGrid(Workspace& workspace)
     choices->addRow(
         ui::named<QLabel>("Label3", "use field"),
         ui::row({{cmbTargetField, 1},
-                 ui::button("bbtnRefreshCmbUseField", "refresh", this, &TfrmCreateGrid::RefreshGridCombos)}));
+                 ui::button("bbtnRefreshCmbUseField", "refresh", this, &TfrmCreateGrid::bbtnRefreshCmbUseFieldClick)}));
     setLayout(
         ui::column({ui::row({radiogrpSelectUserLayerType, {radiogrpMethod, 1}}),
                     ui::row({ui::stretch, cmbSemivariance}), choices, ui::stretch,
@@ -84,9 +85,25 @@ void TfrmCreateGrid::RefreshGridCombos() {
     LabelPointLayer->setVisible(usesPointLayer());
     cmbPointLayerName->setVisible(usesPointLayer());
     cmbSemivariance->setVisible(GridMethod(radiogrpMethod->index()) == GridMethod::Kriging);
+    fillTargetFields();
+}
+
+void TfrmCreateGrid::fillTargetFields() {
     const QString field = cmbTargetField->currentText();
     FillNewFieldNameCombo(*cmbTargetField, chosenLayer(valueLayerCombo(), workspace_.map()));
     cmbTargetField->setCurrentIndex(cmbTargetField->findText(field));
+}
+
+void TfrmCreateGrid::radiogrpSelectUserLayerTypeClick() { RefreshGridCombos(); }
+void TfrmCreateGrid::radiogrpMethodClick() { RefreshGridCombos(); }
+void TfrmCreateGrid::bbtnRefreshCmbUseFieldClick() { RefreshGridCombos(); }
+
+void TfrmCreateGrid::cmbPolygonLayerNameChange() {
+    if (!usesPointLayer()) fillTargetFields();
+}
+
+void TfrmCreateGrid::cmbPointLayerNameChange() {
+    if (usesPointLayer()) fillTargetFields();
 }
 
 GridRequest TfrmCreateGrid::readRequest() const {

@@ -27,6 +27,13 @@ private:
     /// The box of the layer that has the values.
     QComboBox& valueLayerCombo() const;
     void RefreshGridCombos();
+    /// The fields of the layer that has the values, keeping the one chosen when that layer has it too.
+    void fillTargetFields();
+    void radiogrpSelectUserLayerTypeClick();
+    void radiogrpMethodClick();
+    void bbtnRefreshCmbUseFieldClick();
+    void cmbPolygonLayerNameChange();
+    void cmbPointLayerNameChange();
     GridRequest readRequest() const;
     void bbtnStartClick();
     void showGrid(const std::shared_ptr<mappack::GridLayer>& grid);

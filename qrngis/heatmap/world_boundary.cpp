@@ -1,10 +1,10 @@
 #include "qrngis/heatmap/world_boundary.h"
 
-#include <QDir>
+#include <QFile>
 
 #include "mappack/formats/files.h"
-#include "mappack/formats/shapefile.h"
 #include "mappack/formats/sql_layer.h"
+#include "mappack/model/error.h"
 #include "platform/os/replace.h"
 
 namespace qrngis {
@@ -17,15 +17,9 @@ constexpr const char* layerName = "_wb";
 
 /// Returns the connection file.
 os::Path WriteWorldBoundaryFiles(const os::Path& folder) {
-    const os::TemporaryFolder unpacked;
-    for (const QFileInfo& embedded : QDir(":/worldboundaries").entryInfoList()) {
-        QFile file(embedded.filePath());
-        file.open(QIODevice::ReadOnly);
-        os::writeFile(unpacked / toPath(embedded.fileName()), file.readAll().toStdString());
-    }
-    const TGIS_LayerSHP land(toText(unpacked / "land.shp"));
-    os::replaceFileWith(folder / "_wb.sqlite",
-                        [&](const os::Path& staged) { writeSqliteLayer(toText(staged), layerName, land); });
+    QFile embedded(":/worldboundaries_sqlite");
+    if (!embedded.open(QIODevice::ReadOnly)) throw Error("The program lacks its world boundary. Install it again.");
+    os::replaceFile(folder / "_wb.sqlite", embedded.readAll().toStdString());
 
     const os::Path connectionFile = folder / "_wb.ttkls";
     os::replaceFile(connectionFile,

@@ -23,8 +23,7 @@ TfrmClip::TfrmClip(Workspace& workspace)
       cmbInputLayer(ui::named<LayerList>("cmbInputLayer", workspace.map())),
       lbxInputLayers(ui::named<QListWidget>("lbxInputLayers")),
       bbtnAddLayer(ui::button("bbtnAddLayer", "+", this, &TfrmClip::bbtnAddLayerClick)),
-      bbtnRemoveLayer(
-          ui::button("bbtnRemoveLayer", "-", this, [this] { qDeleteAll(lbxInputLayers->selectedItems()); })),
+      bbtnRemoveLayer(ui::button("bbtnRemoveLayer", "-", this, &TfrmClip::bbtnRemoveLayerClick)),
       cbxInputOnlySelected(ui::named<QCheckBox>("cbxInputOnlySelected", "Only selected")),
       cbxMultiLayer(ui::named<QCheckBox>("cbxMultiLayer", "Multi-layer")),
       cmbClippingLayer(ui::named<LayerList>("cmbClippingLayer", workspace.map())),
@@ -85,6 +84,8 @@ void TfrmClip::bbtnAddLayerClick() {
     QListWidgetItem* listed = lbxInputLayers->findItems(name, Qt::MatchExactly).value(0);
     lbxInputLayers->setCurrentItem(listed ? listed : new QListWidgetItem(name, lbxInputLayers));
 }
+
+void TfrmClip::bbtnRemoveLayerClick() { qDeleteAll(lbxInputLayers->selectedItems()); }
 
 void TfrmClip::btnDialogSaveClick() {
     if (!cbxMultiLayer->isChecked())

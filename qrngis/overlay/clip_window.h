@@ -25,6 +25,7 @@ private:
     void showMode();
     void cbxMultiLayerClick();
     void bbtnAddLayerClick();
+    void bbtnRemoveLayerClick();
     void btnDialogSaveClick();
     void btnRunClick();
     /// Null, after a message, when the controls don't make a run.

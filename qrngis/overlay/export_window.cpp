@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
+#include "qrngis/overlay/layer_list.h"
 #include "qrngis/workspace/busy_scope.h"
 
 namespace qrngis {
@@ -43,7 +44,7 @@ TfrmExportLayer::TfrmExportLayer(Workspace& workspace)
                      {"&Query statement", edtQuery},
                      {"CS", ui::row({{edCS, 1}, ui::button("btnCS", "...", this, &TfrmExportLayer::btnCSClick)})}}),
          grpSelectExtent, ui::stretch,
-         ui::row({ui::stretch, btnOK, ui::button("btnCancel", "&Cancel", this, &QWidget::close)})}));
+         ui::row({ui::stretch, btnOK, ui::button("btnCancel", "&Cancel", this, &TfrmExportLayer::btnCancelClick)})}));
     btnOK->setDefault(true);
     resize(sizeHint().expandedTo({540, 0}));
 }
@@ -53,7 +54,8 @@ void TfrmExportLayer::FormShow() {
     cmbShapeType->setCurrentIndex(0);
     cmbLayersList->clear();
     QStringList names;
-    for (const TGIS_LayerVector* layer : workspace_.map().vectorLayers()) names.prepend(layer->name());
+    for (const TGIS_LayerVector* layer : workspace_.map().vectorLayers())
+        if (isOffered(*layer)) names.prepend(layer->name());
     cmbLayersList->addItems(names);
 }
 
@@ -89,6 +91,8 @@ std::optional<ExportFrame> TfrmExportLayer::chosenFrame() const {
         default: return std::nullopt;
     }
 }
+
+void TfrmExportLayer::btnCancelClick() { close(); }
 
 void TfrmExportLayer::btnOKClick() {
     const TGIS_LayerVector* source = workspace_.map().findVector(cmbLayersList->currentText());

@@ -26,6 +26,7 @@ private:
     void grpSelectExtentClick();
     void btnCSClick();
     void btnOKClick();
+    void btnCancelClick();
     /// Nothing for the extents that take in the whole layer.
     std::optional<ExportFrame> chosenFrame() const;
 

@@ -24,8 +24,8 @@ TfrmIntersect::TfrmIntersect(Workspace& workspace)
       edtPath(ui::named<QLineEdit>("edtPath")),
       ckOverwrite(ui::named<QCheckBox>("ckOverwrite", "Overwrite if exists")) {
     ckOverwrite->setChecked(true);
-    for (LayerList* list : {cmbInputLayer, cmbOverlayLayer})
-        ui::on(list, &LayerList::layerChosen, this, &TfrmIntersect::fillOutputTypes);
+    ui::on(cmbInputLayer, &LayerList::layerChosen, this, &TfrmIntersect::cmbInputLayerChange);
+    ui::on(cmbOverlayLayer, &LayerList::layerChosen, this, &TfrmIntersect::cmbOverlayLayerChange);
     QPushButton* btnDialogSave = ui::button("btnDialogSave", "...", this, [this] {
         if (const auto path = chooseResultFile(edtPath->text())) edtPath->setText(*path);
     });
@@ -54,6 +54,9 @@ void TfrmIntersect::fillOutputTypes() {
         cmbOutputType->addItem(namesByDimension[dimensionOf(type)], int(type));
     cmbOutputType->setCurrentIndex(-1);
 }
+
+void TfrmIntersect::cmbInputLayerChange() { fillOutputTypes(); }
+void TfrmIntersect::cmbOverlayLayerChange() { fillOutputTypes(); }
 
 const char* TfrmIntersect::refusal() const {
     if (cmbInputLayer->currentText() == cmbOverlayLayer->currentText()) return "Layers must be different!";

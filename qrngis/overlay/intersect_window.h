@@ -18,6 +18,8 @@ public:
 private:
     void FormShow() override;
     void fillOutputTypes();
+    void cmbInputLayerChange();
+    void cmbOverlayLayerChange();
     /// Why the controls don't make a run; null when they do.
     const char* refusal() const;
     void btnRunClick();

@@ -4,6 +4,8 @@
 
 namespace qrngis {
 
+bool isOffered(const mappack::Layer& layer) { return !layer.name().startsWith('_'); }
+
 LayerList::LayerList(const mappack::MapDocument& map) : map_(map) {
     setSizeAdjustPolicy(AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(28);
@@ -19,7 +21,7 @@ void LayerList::fill() {
         const QSignalBlocker quiet(this);
         clear();
         for (const mappack::TGIS_LayerVector* each : map_.vectorLayers())
-            if (!each->isHiddenFromLegend()) insertItem(0, each->name());
+            if (isOffered(*each) && !each->isHiddenFromLegend()) insertItem(0, each->name());
         setCurrentIndex(std::max(findText(chosen), 0));
     }
     setToolTip(count() > 0 ? "" : "Add vector layer to project!");

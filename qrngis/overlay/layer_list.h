@@ -6,6 +6,9 @@
 
 namespace qrngis {
 
+/// False for the program's own working layers, whose names begin with "_".
+bool isOffered(const mappack::Layer& layer);
+
 /// The names of the vector layers that the legend shows, from the top down. While its window shows, it follows the map
 /// and keeps its choice as long as that layer is there.
 class LayerList : public QComboBox {

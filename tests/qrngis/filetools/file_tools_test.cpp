@@ -142,6 +142,19 @@ TEST_F(FileTools, ABadCoordinateNamesItsRowAndLeavesNothing) {
         writeSites({{"good", {}, 1.0, "2"}, {"bad", {}, latitude, longitude}});
         EXPECT_EQ(press("bbtnRead"), message);
     }
+    writeSites({{"good", {}, 1.0, "2"}, {"bad", {}, 2.0, "3"}});
+    test::python(R"py(
+import struct, sys
+table = bytearray(open(sys.argv[1], "rb").read())
+header, record = struct.unpack_from("<HH", table, 8)
+at, start = 32, 1
+while table[at + 16] and table[at:at + 3] != b"LAT":
+    start, at = start + table[at + 16], at + 32
+table[header + record + start:header + record + start + table[at + 16]] = b"north".rjust(table[at + 16])
+open(sys.argv[1], "wb").write(table)
+)py",
+                 {folder / "sites.dbf"});
+    EXPECT_EQ(press("bbtnRead"), "Row 2: \"north\" in the field LAT is not a latitude.");
     fillIn({{"editLonCol", "6"}});
     EXPECT_EQ(press("bbtnRead"), "The table has no column 6 to take the longitude from.");
     EXPECT_THAT(test::snapshot(folder.path()), ElementsAre(Key("sites.cpg"), Key("sites.dbf")));

@@ -71,12 +71,16 @@ TEST(Intersect, ConservesAreaAcrossCoordinateSystems) {
     EXPECT_TRUE((Extent{-103, 36, -94, 41}).contains(result->extent()));
 }
 
-TEST(Clip, CutsOnceWhereClippingPolygonsOverlap) {
+TEST(Clip, CutsOnceWhereClippingPolygonsOverlapAndTakesSelfCrossingOnes) {
     const auto frames = layerOf("frames", {}, {{box(0, 0, 6, 2)}, {box(4, 0, 8, 2)}, {Geometry::point({50, 1})}});
     const auto roads = layerOf("roads", {{"ID", Number}},
                                {{Geometry::line({{50, 0}, {50, 2}}), {1}}, {Geometry::line({{-5, 1}, {20, 1}}), {2}}});
     const auto clipped = clipLayers(all(*roads), makeUnion(*frames, false));
     EXPECT_EQ(valuesOf(*clipped, "ID") + ":" + valuesOf(*clipped, "GIS_LENGTH"), "2:8");
+
+    const auto tie = layerOf("tie", {}, {{Geometry::polygon({{0, 0}, {4, 4}, {4, 0}, {0, 4}})}});
+    EXPECT_EQ(valuesOf(*clipLayers(all(*tie), makeUnion(*frames, false)), "GIS_AREA"), "4");
+    EXPECT_EQ(valuesOf(*clipLayers(all(*roads), makeUnion(*tie, false)), "GIS_LENGTH"), "2");
 
     frames->setSelected(2, true);
     EXPECT_EQ(valuesOf(*clipLayers(all(*roads), makeUnion(*frames, true)), "GIS_LENGTH"), "4");

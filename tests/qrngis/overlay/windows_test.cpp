@@ -38,6 +38,22 @@ protected:
     QString namesIn(const char* file) const { return valuesOf(TGIS_LayerSHP(pathOf(file)), "NAME"); }
 };
 
+TEST_F(OverlayWindows, LayerListsLeaveOutWorkingLayers) {
+    map().add(test::layerOf("_GEOSELECT", {}, {{Geometry::rectangle({0, 0, 1, 1})}}, 4269));
+    const std::tuple<const char*, const char*, const char*> lists[] = {
+        {"menuItemIntersect", "TfrmIntersect", "cmbInputLayer"},
+        {"menuItemClip", "TfrmClip", "cmbClippingLayer"},
+        {"menuItemExport", "TfrmExportLayer", "cmbLayersList"}};
+    for (const auto& [command, window, list] : lists) {
+        openTool(command, window);
+        const auto& combo = test::find<QComboBox>(*tool, list);
+        QStringList names;
+        for (int item = 0; item < combo.count(); ++item) names << combo.itemText(item);
+        EXPECT_EQ(names.join('|'), "sites|right|left") << window;
+        tool->close();
+    }
+}
+
 TEST_F(OverlayWindows, IntersectChecksFirstAndReplacesItsEarlierResult) {
     writeShapefile(pathOf("out.shp"), *map().findVector("sites"));
     const auto before = test::snapshot(folder.path());
