@@ -211,19 +211,26 @@ void TfrmGeoSelect::popMenuItemCopyAllrowClick() {
 
 /// True when the key is used up.
 bool TfrmGeoSelect::listboxGeoIDKeyDown(const QKeyEvent& event) {
-    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
-    if (control && event.key() == Qt::Key_C)
+    if (!event.modifiers().testFlag(Qt::ControlModifier)) return false;
+    if (event.key() == Qt::Key_C)
         popMenuItemCopy1rowClick();
-    else if (control && event.key() == Qt::Key_A)
+    else if (event.key() == Qt::Key_A)
         popMenuItemCopyAllrowClick();
     else
-        return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+        return false;
     return true;
 }
 
+// Enter does nothing in the list. Tab still moves the focus on, as in every window.
+bool TfrmGeoSelect::listboxGeoIDKeyPress(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
 bool TfrmGeoSelect::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == listboxGeoID && event->type() == QEvent::KeyPress)
-        return listboxGeoIDKeyDown(static_cast<QKeyEvent&>(*event));
+    if (watched == listboxGeoID && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        return listboxGeoIDKeyDown(key) || listboxGeoIDKeyPress(key);
+    }
     return Form::eventFilter(watched, event);
 }
 
