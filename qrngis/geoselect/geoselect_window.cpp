@@ -70,6 +70,7 @@ QLayout* TfrmGeoSelect::profileColumn() {
     auto* TrackBar1 = ui::named<QSlider>("TrackBar1", Qt::Horizontal);
     TrackBar1->setRange(100, 300);
     TrackBar1->setToolTip("Width of the field names");
+    TrackBar1->setMinimumWidth(fontMetrics().horizontalAdvance("0000000000"));
     ui::on(TrackBar1, &QSlider::valueChanged, this, &TfrmGeoSelect::TrackBar1Change);
 
     AdvStringGridProfile->horizontalHeader()->hide();
@@ -80,6 +81,8 @@ QLayout* TfrmGeoSelect::profileColumn() {
     AdvStringGridProfile->setColumnWidth(0, TrackBar1->value());
     AdvStringGridProfile->setColumnWidth(1, 128);
     AdvStringGridProfile->horizontalHeader()->setStretchLastSection(true);
+    // Narrower, it would show neither a name nor a total whole.
+    AdvStringGridProfile->setMinimumWidth(fontMetrics().horizontalAdvance("UNEMPRATE 000000000.00") + 24);
 
     QWidget* bbtnExportToeExcel =
         ui::button("bbtnExportToeExcel", "Export to Excel", this, &TfrmGeoSelect::bbtnExportToeExcelClick);
