@@ -70,6 +70,7 @@ QLayout* TfrmGeoSelect::profileColumn() {
     auto* TrackBar1 = ui::named<QSlider>("TrackBar1", Qt::Horizontal);
     TrackBar1->setRange(100, 300);
     TrackBar1->setToolTip("Width of the field names");
+    TrackBar1->setMinimumWidth(fontMetrics().horizontalAdvance("0000000000"));
     ui::on(TrackBar1, &QSlider::valueChanged, this, &TfrmGeoSelect::TrackBar1Change);
 
     AdvStringGridProfile->horizontalHeader()->hide();
@@ -80,6 +81,8 @@ QLayout* TfrmGeoSelect::profileColumn() {
     AdvStringGridProfile->setColumnWidth(0, TrackBar1->value());
     AdvStringGridProfile->setColumnWidth(1, 128);
     AdvStringGridProfile->horizontalHeader()->setStretchLastSection(true);
+    // Narrower, it would show neither a name nor a total whole.
+    AdvStringGridProfile->setMinimumWidth(fontMetrics().horizontalAdvance("UNEMPRATE 000000000.00") + 24);
 
     QWidget* bbtnExportToeExcel =
         ui::button("bbtnExportToeExcel", "Export to Excel", this, &TfrmGeoSelect::bbtnExportToeExcelClick);
@@ -211,19 +214,26 @@ void TfrmGeoSelect::popMenuItemCopyAllrowClick() {
 
 /// True when the key is used up.
 bool TfrmGeoSelect::listboxGeoIDKeyDown(const QKeyEvent& event) {
-    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
-    if (control && event.key() == Qt::Key_C)
+    if (!event.modifiers().testFlag(Qt::ControlModifier)) return false;
+    if (event.key() == Qt::Key_C)
         popMenuItemCopy1rowClick();
-    else if (control && event.key() == Qt::Key_A)
+    else if (event.key() == Qt::Key_A)
         popMenuItemCopyAllrowClick();
     else
-        return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+        return false;
     return true;
 }
 
+// Enter does nothing in the list. Tab still moves the focus on, as in every window.
+bool TfrmGeoSelect::listboxGeoIDKeyPress(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
 bool TfrmGeoSelect::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == listboxGeoID && event->type() == QEvent::KeyPress)
-        return listboxGeoIDKeyDown(static_cast<QKeyEvent&>(*event));
+    if (watched == listboxGeoID && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        return listboxGeoIDKeyDown(key) || listboxGeoIDKeyPress(key);
+    }
     return Form::eventFilter(watched, event);
 }
 

@@ -54,6 +54,7 @@ private:
     void popMenuItemCopy1rowClick();
     void popMenuItemCopyAllrowClick();
     bool listboxGeoIDKeyDown(const QKeyEvent& event);
+    bool listboxGeoIDKeyPress(const QKeyEvent& event);
 
     Workspace& workspace_;
     GeoSelectTool& tool_;

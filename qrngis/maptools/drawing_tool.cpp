@@ -12,16 +12,20 @@ DrawingTool::DrawingTool(Workspace& workspace)
       line_{.mode = MapToolMode::CREATE_NEWELEMENT_LINE,
             .sketch = {workspace, "_linetmp"},
             .save = SaveNewLine,
-            .title = "Add Shape Line > ",
-            .afterFirstVertex = "left click to add or right click to finish",
-            .doneFormat = "done > %d points.",
+            .started = "Add Shape Line > left click to add 1st point.",
+            .afterFirstVertex = "Add Shape Line > left click to add or right click to finish",
+            .nextVertexFormat = "Add Shape Line > left click to point %d (right click to finish)",
+            .fullText = "Add Shape Line > no more than 1000 points. right click to finish.",
+            .doneFormat = "Add Shape Line > done > %d points.",
             .failure = "failed during save layer\r"},
       polygon_{.mode = MapToolMode::CREATE_NEWELEMENT_POLYGON,
                .sketch = {workspace, "_polygontmp"},
                .save = SaveNewPolygon,
-               .title = "Add Shape Polygon > ",
-               .afterFirstVertex = "left click to point 2.",
-               .doneFormat = "done > points : %d.",
+               .started = "Add Shape Polygon > left click to add 1st point.",
+               .afterFirstVertex = "Add Shape Polygon > left click to point 2.",
+               .nextVertexFormat = "Add Shape Polygon > left click to point %d (right click to finish)",
+               .fullText = "Add Shape Polygon > no more than 1000 points. right click to finish.",
+               .doneFormat = "Add Shape Polygon > done > points : %d.",
                .failure = "failed to create layer.\r"} {}
 
 bool DrawingTool::isIn(MapToolMode mode) const {
@@ -48,7 +52,7 @@ void DrawingTool::start(ShapeType type) {
 void DrawingTool::start(Outline& outline) {
     freshScratchLayer(workspace_, outline.sketch.layerName());
     workspace_.setToolMode(outline.mode, TGIS_ViewerMode::Edit);
-    emit statusChanged(outline.title + "left click to add 1st point.");
+    emit statusChanged(outline.started);
 }
 
 void DrawingTool::removeScratchLayers() {
@@ -77,12 +81,11 @@ void DrawingTool::CreatePointFinish(Qt::MouseButton button) {
 void DrawingTool::addVertex(Outline& outline, Qt::MouseButton button, QPoint position) {
     if (button != Qt::LeftButton || !isEditingIn(outline.mode)) return;
     if (!outline.sketch.add(position))
-        emit statusChanged(outline.title + Sketch::fullText);
+        emit statusChanged(outline.fullText);
     else if (outline.sketch.count() == 1)
-        emit statusChanged(outline.title + outline.afterFirstVertex);
+        emit statusChanged(outline.afterFirstVertex);
     else
-        emit statusChanged(outline.title + "left click to point " + QString::number(outline.sketch.count() + 1) +
-                           " (right click to finish)");
+        emit statusChanged(QString::asprintf(outline.nextVertexFormat, outline.sketch.count() + 1));
 }
 
 void DrawingTool::finish(Outline& outline, Qt::MouseButton button) {
@@ -94,7 +97,7 @@ void DrawingTool::finish(Outline& outline, Qt::MouseButton button) {
     const QString layerName = workspace_.CurrentLegendLayerName();
     try {
         outline.save(workspace_.map(), layerName, attribute, vertices);
-        emit statusChanged(outline.title + QString::asprintf(outline.doneFormat, int(vertices.size())));
+        emit statusChanged(QString::asprintf(outline.doneFormat, int(vertices.size())));
     } catch (const std::exception&) {
         ui::ShowMessage(outline.failure + layerName);
         emit statusChanged("aborted.");

@@ -43,9 +43,12 @@ private:
         MapToolMode mode;
         Sketch sketch;
         decltype(&SaveNewLine) save;
-        QString title;  ///< Starts every status text.
-        QString afterFirstVertex;
-        const char* doneFormat;
+        // The status texts.
+        const char* started;
+        const char* afterFirstVertex;
+        const char* nextVertexFormat;  ///< With the number of the vertex to come.
+        const char* fullText;
+        const char* doneFormat;  ///< With the number of vertices.
         QString failure;
     };
 

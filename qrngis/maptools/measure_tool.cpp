@@ -44,12 +44,12 @@ void MeasureTool::MeasureMouseDown(Qt::MouseButton button, QPoint position) {
     if (!takesClicks() || button == Qt::RightButton) return;
     if (sketch_.count() == 0) emptyLayer();
     if (!sketch_.add(position))
-        emit statusChanged(QString("measure > ") + Sketch::fullText);
+        emit statusChanged("measure > no more than 1000 points. right click to finish.");
     else if (sketch_.count() == 1)
         emit statusChanged("measure > left click the 2nd point or right click to finish.");
     else
-        emit statusChanged("measure > left click the point " + QString::number(sketch_.count() + 1) +
-                           " or right click to finish.");
+        emit statusChanged(
+            QString::asprintf("measure > left click the point %d or right click to finish.", sketch_.count() + 1));
 }
 
 void MeasureTool::MeasureFinish(Qt::MouseButton button) {

@@ -9,8 +9,6 @@ namespace qrngis {
 class Sketch {
 public:
     static constexpr int mostVertices = 1000;
-    /// The status text for a vertex that `add` refused.
-    static constexpr const char* fullText = "no more than 1000 points. right click to finish.";
 
     Sketch(Workspace& workspace, const QString& layerName) : workspace_(workspace), layerName_(layerName) {}
 

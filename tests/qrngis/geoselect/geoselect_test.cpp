@@ -161,6 +161,9 @@ TEST_F(GeoSelect, KeysAreCopiedAndTotalsExported) {
     list().setCurrentIndex(list().model()->index(1, 0));
     QTest::keyClick(&list(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "18011");
+    QTest::keyClick(&list(), Qt::Key_A);
+    QTest::keyClick(&list(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), "18011");
     QTest::keyClick(&list(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), keys().join('\n') + '\n');
 

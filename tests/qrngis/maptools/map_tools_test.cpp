@@ -111,6 +111,30 @@ TEST_F(ShapeEditor, ShapesStayWhereTheyWereClickedAlsoInTheExportedFile) {
     EXPECT_FALSE(map().find("_linetmp") || map().find("_polygontmp"));
 }
 
+TEST_F(ShapeEditor, TellsEachStepOfADrawing) {
+    const QString point = "Add Shape Point > left click to add point.(right click to finish)";
+    const std::pair<Kind, QStringList> cases[] = {
+        {Points, {point, point, point, "Add point shape done."}},
+        {Lines,
+         {"Add Shape Line > left click to add 1st point.",
+          "Add Shape Line > left click to add or right click to finish",
+          "Add Shape Line > left click to point 3 (right click to finish)", "Add Shape Line > done > 2 points."}},
+        {Polygons,
+         {"Add Shape Polygon > left click to add 1st point.", "Add Shape Polygon > left click to point 2.",
+          "Add Shape Polygon > left click to point 3 (right click to finish)",
+          "Add Shape Polygon > done > points : 2."}}};
+    for (const auto& [kind, steps] : cases) {
+        startDrawing(kind);
+        QStringList told = {said()};
+        for (const LatLon place : {newYork, losAngeles}) {
+            leftClick(panTo(place));
+            told << said();
+        }
+        rightClick({5, 5});
+        EXPECT_EQ(told << said(), steps);
+    }
+}
+
 TEST_F(ShapeEditor, DegenerateShapesAreStoredAndUpsetNoTool) {
     for (const Kind kind : {Lines, Polygons}) {
         const TGIS_LayerVector& layer = startDrawing(kind);
