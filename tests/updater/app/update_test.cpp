@@ -129,6 +129,8 @@ TEST_F(UpdateTest, ABadReleaseChangesNothingAndLeavesQrngisRunning) {
          "outside"},
         {"/latest.zip", [&] { tamper("with zipfile.ZipFile(a, 'w') as z: z.writestr('reset.ini', 'x')"); },
          "does not hold"},
+        {"/latest.zip", [&] { tamper("with zipfile.ZipFile(a, 'w') as z: z.writestr('QRNGIS', 'x')"); },
+         "does not hold"},
         {"/latest.zip",
          [&] {
              tamper(

@@ -35,13 +35,19 @@ TEST_F(ZipFileTest, ReadsPythonsArchivesWithNamesInBothEncodings) {
     make(
         "z.writestr('dir/sub/big', 'abc' * 1000000, ZIP_DEFLATED); z.writestr('empty/', '')\n"
         "z.writestr('stored', ''); z.writestr('deflated', '', ZIP_DEFLATED); z.writestr('dir\\\\back', 'b')\n"
-        "z.writestr('地図.txt', 'utf'); z.writestr('@@.txt', 'sjis'); z.comment = b'c' * 65513");
+        "z.writestr('地図.txt', 'utf'); z.writestr('@@.txt', 'sjis'); z.comment = b'c' * 65513\n"
+        "z.writestr('Case', 'upper'); z.writestr('case', 'lower')");
     patch("@@.txt", "\x95\x5C.txt");  // 表, whose second byte is that of a backslash
     UnZipToFolder(archive, out);
     Files files = test::snapshot(out);
     EXPECT_EQ(files.extract("dir/sub/big").mapped().size(), 3000000u);
-    EXPECT_EQ(files,
-              (Files{{"stored", ""}, {"deflated", ""}, {"dir/back", "b"}, {"地図.txt", "utf"}, {"表.txt", "sjis"}}));
+    EXPECT_EQ(files, (Files{{"stored", ""},
+                            {"deflated", ""},
+                            {"dir/back", "b"},
+                            {"地図.txt", "utf"},
+                            {"表.txt", "sjis"},
+                            {"Case", "upper"},
+                            {"case", "lower"}}));
     EXPECT_TRUE(is_directory(out / "empty"));
 }
 
@@ -61,7 +67,7 @@ TEST_F(ZipFileTest, NoEntryLeavesTheFolder) {
     create_directory_symlink(folder / "in", out / "Link");
     const std::string absolute = (folder / "in/evil").string();
     for (const std::string& name : std::vector<std::string>{"../evil", "..\\\\evil", "a/../../evil", absolute,
-                                                            "\\\\evil", "c:evil", "link/evil"}) {
+                                                            "\\\\evil", "c:evil", "Link/evil"}) {
         make("z.writestr('" + name + "', 'x')");
         EXPECT_THAT([&] { UnZipToFolder(archive, out); }, ThrowsMessage<EZipException>(HasSubstr("outside"))) << name;
     }
