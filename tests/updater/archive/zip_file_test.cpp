@@ -51,13 +51,14 @@ TEST_F(ZipFileTest, ReadsPythonsArchivesWithNamesInBothEncodings) {
     EXPECT_TRUE(is_directory(out / "empty"));
 }
 
-TEST_F(ZipFileTest, ReadsAStreamedArchiveOfZipAndKeepsOnlyTheExecutableBit) {
+TEST_F(ZipFileTest, ReadsAStreamedArchiveOfZipWithNamesInBothEncodingsAndKeepsOnlyTheExecutableBit) {
     os::writeFile(folder / "tool", std::string(60, 't'));
     permissions(folder / "tool", perms(04755));
     os::writeFile(folder / "日本", "text");
-    test::outputOf({"sh", "-c", "cd \"$0\" && zip -q -fz- - tool 日本 | cat > a.zip", folder.path()});
+    os::writeFile(folder / "\x93\xFA\x96\x7B.txt", "sjis");  // zip takes names as they are on disk
+    test::outputOf({"sh", "-c", "cd \"$0\" && zip -q -fz- - tool 日本 *.txt | cat > a.zip", folder.path()});
     UnZipToFolder(archive, out);
-    EXPECT_EQ(test::snapshot(out), (Files{{"tool", std::string(60, 't')}, {"日本", "text"}}));
+    EXPECT_EQ(test::snapshot(out), (Files{{"tool", std::string(60, 't')}, {"日本", "text"}, {"日本.txt", "sjis"}}));
     EXPECT_EQ(status(out / "tool").permissions() & perms(07100), perms::owner_exec);
     EXPECT_EQ(status(out / "日本").permissions() & perms(0111), perms::none);
 }
