@@ -83,7 +83,8 @@ void TfrmMain::tmrCreatedTimer() {
 
 void TfrmMain::CheckForUpdate() {
     const QString address = common::GetFileVersionString(programFile_, common::VersionKey::InternalName);
-    if (!address.isEmpty() && os::findFile(settings_.programFolder() / "_Updater"))
+    // The same test as the one before the updater is started, so that a mark always leads to it.
+    if (!address.isEmpty() && exists(settings_.programFolder() / "_Updater"))
         SetUpdateMark(IsServerFileNewer(QUrl(address), programFile_));
 }
 

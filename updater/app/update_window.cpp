@@ -21,6 +21,11 @@
 #include "updater/flow/release.h"
 
 namespace updater {
+namespace {
+
+constexpr int progressSteps = 100;
+
+}  // namespace
 
 TfrmAutoUpdateTessoly::TfrmAutoUpdateTessoly(const os::Path& folder)
     : QWidget(nullptr, Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -125,6 +130,7 @@ void TfrmAutoUpdateTessoly::bbtnStartClick() {
     bbtnStart->setEnabled(false);
     auto readyAgain = qScopeGuard([this] {
         bbtnStart->setEnabled(true);
+        ProgressBar1->setRange(0, progressSteps);
         ProgressBar1->reset();
         StatusBar1->setText("");
     });
@@ -150,13 +156,25 @@ bool TfrmAutoUpdateTessoly::DownloadUpdateFile(const os::Path& archive) {
         ui::ShowInformation("it could not find page or file.");
         return false;
     }
-    downloadRelease(release->url, archive, [this](qint64 received, qint64 total) {
-        if (total <= 0) return;
-        ProgressBar1->setValue(int(received * 100 / total));
-        StatusBar1->setText(QString::number(total - received) + " bytes remaining.");
+    downloadRelease(release->url, archive, [this, begun = false](qint64 received, qint64 total) mutable {
+        if (!std::exchange(begun, true)) IdHTTP1WorkBegin(total);
+        IdHTTP1Work(received);
     });
     StatusBar1->setText("finished download");
     return true;
+}
+
+void TfrmAutoUpdateTessoly::IdHTTP1WorkBegin(qint64 expected) {
+    expected_ = expected;
+    // A transfer of unknown length shows that it is busy, and no count.
+    ProgressBar1->setRange(0, expected > 0 ? progressSteps : 0);
+    ProgressBar1->setValue(0);
+}
+
+void TfrmAutoUpdateTessoly::IdHTTP1Work(qint64 received) {
+    if (expected_ <= 0) return;
+    ProgressBar1->setValue(int(std::min(received, expected_) * progressSteps / expected_));
+    StatusBar1->setText(QString::number(expected_ - received) + " bytes" + " " + "remaining.");
 }
 
 void TfrmAutoUpdateTessoly::ApplyUpdate(Installation& installation) {

@@ -46,10 +46,13 @@ private:
     void CheckServerFile();
     void bbtnStartClick();
     bool DownloadUpdateFile(const os::Path& archive);
+    void IdHTTP1WorkBegin(qint64 expected);
+    void IdHTTP1Work(qint64 received);
     void ApplyUpdate(Installation& installation);
 
     os::Path folder_;
     os::Path target_;
+    qint64 expected_ = -1;  ///< The length of the download, or -1.
     TfrmMessage* frmMessage;
     QPlainTextEdit* Memo1;
     QLineEdit* editAutoupdateFileURL;

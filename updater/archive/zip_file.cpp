@@ -91,10 +91,11 @@ private:
 
 os::Path pathWithin(const os::Path& folder, const std::string& name) {
     bool escapes = name.empty() || name.starts_with('/') || name.find(':') == 1 || name.find('\0') != name.npos;
+    // Names are taken as they are spelt: one that differs from a file on disk in case only is another file.
     os::Path path = folder;
     for (const os::Path& step : os::Path(name)) {
         std::error_code ignored;
-        path = os::resolve(path / step);
+        path /= step;
         escapes = escapes || step == ".." || fs::is_symlink(path, ignored);
     }
     if (escapes) throw EZipException("The archive's entry \"" + name + "\" would lie outside the folder.");
@@ -161,14 +162,30 @@ void TZipFile::Extract(int index, const os::Path& folder) const {
     const os::Path path = pathWithin(folder, header.name);
     if ((header.unixMode & fileTypeBits) == linkType)
         throw EZipException("The archive's entry \"" + header.name + "\" is a link.");
-    os::createFolders(path.parent_path());
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) throw os::FileError(os::FileCall::Write, path.parent_path(), error.value());
     if (header.name.ends_with('/')) return;
 
-    os::File output = os::File::create(path);
-    os::FileWriter writer(output);
-    Read(index, [&](std::string_view block) { writer.write(block); });
-    writer.flush();
-    if (header.unixMode & executableBits) fs::permissions(path, fs::perms(executableBits), fs::perm_options::add);
+    // Written under a name of its own, which no other name matches in any case, and then renamed to its exact name.
+    const os::Path part = path.parent_path() / (".part-" + os::randomName());
+    struct PartRemover {
+        const os::Path& part;
+        bool done = false;
+        ~PartRemover() {
+            std::error_code ignored;
+            if (!done) fs::remove(part, ignored);
+        }
+    } removePart{part};
+    {
+        os::File output = os::File::createNew(part);
+        os::FileWriter writer(output);
+        Read(index, [&](std::string_view block) { writer.write(block); });
+        writer.flush();
+    }
+    if (header.unixMode & executableBits) fs::permissions(part, fs::perms(executableBits), fs::perm_options::add);
+    os::renameFile(part, path);
+    removePart.done = true;
 }
 
 void TZipFile::ExtractAll(const os::Path& folder) const {

@@ -114,6 +114,44 @@ TEST_F(UpdateTest, ARunningQrngisIsReplacedAndStartedAgain) {
     EXPECT_EQ(status(qrngis::StatusPanel::Busy), "");
 }
 
+TEST_F(UpdateTest, QrngisOffersANewerReleaseOnlyWhenItCanStartTheUpdater) {
+    publishStandIn();
+    const struct {
+        const char* updater;
+        bool online;
+        std::chrono::hours age;
+        const char* mark;
+    } cases[] = {
+        {"_Updater", false, std::chrono::hours(1), ""},
+        {"_updater", true, std::chrono::hours(1), ""},
+        {"_Updater", true, std::chrono::hours(-1), ""},
+        {"_Updater", true, std::chrono::hours(1), "Update!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        for (const char* name : {"_Updater", "_updater"}) fs::remove(installation / name);
+        os::writeFile(installation / c.updater, "");
+        makeProgram("/bin/true", program, "1");
+        last_write_time(program, fs::file_time_type::clock::now() - c.age);
+        os::desktop().isOnline = [&] { return c.online; };
+        start();
+        EXPECT_EQ(status(qrngis::StatusPanel::Busy), c.mark);
+    }
+
+    // Marked, but the updater has gone: a busy display stands in for the mark, and a click there does nothing.
+    fs::remove(installation / "_Updater");
+    viewer().progress()(1, 2);
+    QTest::mouseDClick(&workspace().statusBar(), Qt::LeftButton);
+    EXPECT_THAT(dialogs.takeMessages(), IsEmpty());
+    viewer().progress()(0, 0);
+    QTest::mouseDClick(&workspace().statusBar(), Qt::LeftButton);
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre(Mentions("there is no _Updater.exe")));
+    os::writeFile(installation / "_Updater", "");
+    os::desktop().isRemoteSession = [] { return true; };
+    QTest::mouseDClick(&workspace().statusBar(), Qt::LeftButton);
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre(Mentions("You can not do AutoUpdate from remote connect pc")));
+}
+
 TEST_F(UpdateTest, ABadReleaseChangesNothingAndLeavesQrngisRunning) {
     const struct {
         const char* path;
@@ -128,6 +166,8 @@ TEST_F(UpdateTest, ABadReleaseChangesNothingAndLeavesQrngisRunning) {
         {"/latest.zip", [&] { tamper("with zipfile.ZipFile(a, 'a') as z: z.writestr('../../reset.ini', 'x')"); },
          "outside"},
         {"/latest.zip", [&] { tamper("with zipfile.ZipFile(a, 'w') as z: z.writestr('reset.ini', 'x')"); },
+         "does not hold"},
+        {"/latest.zip", [&] { tamper("with zipfile.ZipFile(a, 'w') as z: z.writestr('QRNGIS', 'x')"); },
          "does not hold"},
         {"/latest.zip",
          [&] {

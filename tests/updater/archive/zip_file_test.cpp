@@ -35,23 +35,30 @@ TEST_F(ZipFileTest, ReadsPythonsArchivesWithNamesInBothEncodings) {
     make(
         "z.writestr('dir/sub/big', 'abc' * 1000000, ZIP_DEFLATED); z.writestr('empty/', '')\n"
         "z.writestr('stored', ''); z.writestr('deflated', '', ZIP_DEFLATED); z.writestr('dir\\\\back', 'b')\n"
-        "z.writestr('地図.txt', 'utf'); z.writestr('@@.txt', 'sjis'); z.comment = b'c' * 65513");
+        "z.writestr('地図.txt', 'utf'); z.writestr('@@.txt', 'sjis'); z.comment = b'c' * 65513\n"
+        "z.writestr('Case', 'upper'); z.writestr('case', 'lower')");
     patch("@@.txt", "\x95\x5C.txt");  // 表, whose second byte is that of a backslash
     UnZipToFolder(archive, out);
     Files files = test::snapshot(out);
     EXPECT_EQ(files.extract("dir/sub/big").mapped().size(), 3000000u);
-    EXPECT_EQ(files,
-              (Files{{"stored", ""}, {"deflated", ""}, {"dir/back", "b"}, {"地図.txt", "utf"}, {"表.txt", "sjis"}}));
+    EXPECT_EQ(files, (Files{{"stored", ""},
+                            {"deflated", ""},
+                            {"dir/back", "b"},
+                            {"地図.txt", "utf"},
+                            {"表.txt", "sjis"},
+                            {"Case", "upper"},
+                            {"case", "lower"}}));
     EXPECT_TRUE(is_directory(out / "empty"));
 }
 
-TEST_F(ZipFileTest, ReadsAStreamedArchiveOfZipAndKeepsOnlyTheExecutableBit) {
+TEST_F(ZipFileTest, ReadsAStreamedArchiveOfZipWithNamesInBothEncodingsAndKeepsOnlyTheExecutableBit) {
     os::writeFile(folder / "tool", std::string(60, 't'));
     permissions(folder / "tool", perms(04755));
     os::writeFile(folder / "日本", "text");
-    test::outputOf({"sh", "-c", "cd \"$0\" && zip -q -fz- - tool 日本 | cat > a.zip", folder.path()});
+    os::writeFile(folder / "\x93\xFA\x96\x7B.txt", "sjis");  // zip takes names as they are on disk
+    test::outputOf({"sh", "-c", "cd \"$0\" && zip -q -fz- - tool 日本 *.txt | cat > a.zip", folder.path()});
     UnZipToFolder(archive, out);
-    EXPECT_EQ(test::snapshot(out), (Files{{"tool", std::string(60, 't')}, {"日本", "text"}}));
+    EXPECT_EQ(test::snapshot(out), (Files{{"tool", std::string(60, 't')}, {"日本", "text"}, {"日本.txt", "sjis"}}));
     EXPECT_EQ(status(out / "tool").permissions() & perms(07100), perms::owner_exec);
     EXPECT_EQ(status(out / "日本").permissions() & perms(0111), perms::none);
 }
@@ -61,7 +68,7 @@ TEST_F(ZipFileTest, NoEntryLeavesTheFolder) {
     create_directory_symlink(folder / "in", out / "Link");
     const std::string absolute = (folder / "in/evil").string();
     for (const std::string& name : std::vector<std::string>{"../evil", "..\\\\evil", "a/../../evil", absolute,
-                                                            "\\\\evil", "c:evil", "link/evil"}) {
+                                                            "\\\\evil", "c:evil", "Link/evil"}) {
         make("z.writestr('" + name + "', 'x')");
         EXPECT_THAT([&] { UnZipToFolder(archive, out); }, ThrowsMessage<EZipException>(HasSubstr("outside"))) << name;
     }
