@@ -1,6 +1,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include "mappack/model/error.h"
 #include "mappack/widgets/dialogs.h"
@@ -16,6 +17,8 @@ constexpr double kPrintDotsPerInch = 288;
 /// A poster is printed in a lower resolution rather than with more pixels along a side than these.
 constexpr double kMostPixels = 5000;
 constexpr double kMarginMillimetres = 12;
+/// What a window manager's title bar and borders add around a window.
+constexpr QSize kWindowFrame(8, 40);
 
 }  // namespace
 
@@ -48,7 +51,7 @@ void showPrintPreview(TGIS_ViewerWnd& viewer) {
     QPrintPreviewDialog dialog(&printer, &viewer);
     dialog.setObjectName("GIS_ControlPrintPreviewSimple");
     dialog.setWindowTitle("Print Preview");
-    dialog.resize(960, 720);
+    dialog.resize(QSize(960, 720).boundedTo(dialog.screen()->availableSize() - kWindowFrame));
     ui::on(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&] { printMap(viewer, printer); });
     ui::showModal(dialog);
 }

@@ -4,7 +4,9 @@
 
 #include <QColorDialog>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -89,6 +91,19 @@ TEST(Printing, WritesTheMapOrSaysThatItCannot) {
     viewer.open(ui::toText(test::sample("land.shp")));
     EXPECT_GT(printedBytes(folder.path() / "land.pdf"), 3 * blank);
     EXPECT_THROW(printedBytes(folder.path() / "missing" / "land.pdf"), Error);
+}
+
+// A small screen, such as a laptop's, shows the whole preview with its page and tool bars.
+TEST(Printing, ThePreviewFitsTheScreen) {
+    TGIS_ViewerWnd viewer;
+    test::ScriptedDialogs dialogs;
+    QSize shown;
+    dialogs.visitors.push_back([&](QDialog& preview) { shown = preview.frameGeometry().size(); });
+    showPrintPreview(viewer);
+    const QSize room = QGuiApplication::primaryScreen()->availableSize();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_LE(shown.width(), room.width());
+    EXPECT_LE(shown.height(), room.height());
 }
 
 }  // namespace
