@@ -17,6 +17,7 @@ constexpr std::string_view digits = "0123456789";
 template <class Number>
 std::errc readWhole(std::string_view text, Number& number) {
     const char* const end = text.data() + text.size();
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the range is bounded by `end`
     const auto [stop, error] = std::from_chars(text.data(), end, number);
     return stop == end ? error : std::errc::invalid_argument;
 }
@@ -74,11 +75,6 @@ Value TBooleanField::ParseText(std::string_view text) const {
         if (os::equalsIgnoringCase(Word(value).substr(0, text.size()), text)) return value;
     }
     RefuseText(text, "boolean");
-}
-
-std::optional<TDate> TDateField::AsDateTime() const {
-    const Value value = AsVariant();
-    return isNull(value) ? std::nullopt : std::optional(std::get<TDate>(value));
 }
 
 Value TDateField::ParseText(std::string_view text) const {
