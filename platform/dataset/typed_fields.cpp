@@ -17,7 +17,6 @@ constexpr std::string_view digits = "0123456789";
 template <class Number>
 std::errc readWhole(std::string_view text, Number& number) {
     const char* const end = text.data() + text.size();
-    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the range is bounded by `end`
     const auto [stop, error] = std::from_chars(text.data(), end, number);
     return stop == end ? error : std::errc::invalid_argument;
 }
