@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <iostream>
 
-#include "mappack/formats/files.h"
 #include "mappack/formats/shapefile.h"
 #include "mappack/formats/sql_layer.h"
 #include "platform/os/file.h"

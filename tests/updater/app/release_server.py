@@ -1,7 +1,7 @@
 """release_server.py FOLDER: serves FOLDER over HTTPS on loopback, under a certificate authority made for the purpose.
 
 It writes that authority to FOLDER/ca.pem and then its port to FOLDER/port. The first step of a path can ask for a
-fault: /moved/, /insecure/ or /broken/.
+fault: /moved/, /insecure/, /broken/ or /unsized/ (no Content-Length).
 """
 import http.server
 import os
@@ -21,6 +21,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def send_head(self):
         _, fault, *rest = self.path.split("/")
         self.broken = fault == "broken"
+        self.unsized = fault == "unsized"
         if rest:
             self.path = "/" + rest[0]
         if fault not in ("moved", "insecure"):
@@ -28,6 +29,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_response(302)
         self.send_header("Location", self.path if fault == "moved" else f"http://127.0.0.1:1{self.path}")
         self.end_headers()
+
+    def send_header(self, keyword, value):
+        if not (self.unsized and keyword == "Content-Length"):
+            super().send_header(keyword, value)
 
     def copyfile(self, source, output):
         output.write(source.read(100 if self.broken else -1))

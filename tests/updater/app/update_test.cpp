@@ -152,6 +152,18 @@ TEST_F(UpdateTest, QrngisOffersANewerReleaseOnlyWhenItCanStartTheUpdater) {
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre(Mentions("You can not do AutoUpdate from remote connect pc")));
 }
 
+TEST_F(UpdateTest, TheWindowShowsWhatTheServerHolds) {
+    setenv("TZ", "UTC", 1);
+    publishStandIn();
+    test::outputOf({"touch", "-d", "2024-03-05 07:08:09Z", archive});
+    makeProgram("/bin/true", program, "1", "/unsized/latest.zip");
+    TfrmAutoUpdateTessoly updater(installation.path());
+    ASSERT_TRUE(updater.FormCreate(program));
+    EXPECT_EQ(test::find<QPlainTextEdit>(updater, "Memo1").toPlainText().toStdString(),
+              "latestdate : 03/05/2024 07:08\nfilesize   : -1 bytes\nserverpath : https://127.0.0.1:" +
+                  os::readFile(served / "port") + "/unsized/latest.zip\nfilename   : latest.zip\n");
+}
+
 TEST_F(UpdateTest, ABadReleaseChangesNothingAndLeavesQrngisRunning) {
     const struct {
         const char* path;
