@@ -24,7 +24,7 @@ std::shared_ptr<TCompiledExpr> compileStored(const IndexFile& file, const std::s
 }  // namespace
 
 TTagControl::TTagControl(TagTree tagTree, KeyMaker keyMaker)
-    : tree(std::move(tagTree)), keys(std::move(keyMaker)), unique(tree.header().definition().unique) {}
+    : tree(tagTree), keys(std::move(keyMaker)), unique(tree.header().definition().unique) {}
 
 void TTagControl::refreshKey() {
     recordIncluded = keys.includesRecord();
