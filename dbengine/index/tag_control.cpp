@@ -17,6 +17,7 @@ std::shared_ptr<TCompiledExpr> compileStored(const IndexFile& file, const std::s
         auto expression = std::make_shared<TCompiledExpr>(compileExpression(text));
         if (types.find(expression->type) != std::string_view::npos) return expression;
     } catch (const Failure&) {
+        // A stored expression that doesn't compile is a damaged index, as is one of the wrong type.
     }
     refuse(file, errCorruptIndex);
 }
