@@ -17,10 +17,13 @@ struct OpenedProject {
 };
 
 /// Replaces the content of `map`. Throws an `Error` that names the file if it is no project; `map` is then unchanged.
+/// The sections of the layers that could not be opened stay with `map` for `saveProject`.
 OpenedProject openProject(MapDocument& map, const QString& path, const Progress& progress = {});
 
 /// Writes the project, all or nothing, with paths relative to it, and makes `path` the map's project path. Layers
-/// without a file are left out, and so are working layers, whose names begin with "_".
+/// without a file are left out, and so are working layers, whose names begin with "_". While the map is still the
+/// project that `openProject` made, the layers that it could not open are written as they were read, each above the
+/// nearest layer that lay beneath it and is still there, unless a layer of the same name or file has been added since.
 void saveProject(MapDocument& map, const QString& path, const Extent& visibleExtent = {});
 
 }  // namespace mappack

@@ -60,6 +60,7 @@ void TfrmCreateGeoPoint::bbtnStartClick() {
     if (!listFile || !isAddressList(*listFile)) return ui::ShowMessage("please select Excel file(*.xls) correctly.");
     const auto folder = os::findFile(ui::toPath(editOutputFolder->text()));
     if (!folder || !is_directory(*folder)) return ui::ShowMessage("please select output folder correctly.");
+    if (name.trimmed().isEmpty()) return ui::ShowMessage("please enter a layer name.");
 
     convert(*listFile, *folder / (os::plainFileName(name.toStdString()) + ".shp"));
     ui::ShowInformation("Done.");

@@ -82,8 +82,10 @@ ModelAnswer requestContent(const ServiceAccess& service, const QString& model, c
 }
 
 PlaceNames splitPlaceNames(const QString& text) {
-    PlaceNames places{.names = text.section('\n', 0, 0).split('\t'),
-                      .comment = text.section('\n', 1).remove('\n').remove('\r')};
+    // The first line ends at CR LF, LF or a lone CR; none of them is part of the last name.
+    const qsizetype end =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == '\n' || c == '\r'; }) - text.cbegin();
+    PlaceNames places{.names = text.first(end).split('\t'), .comment = text.mid(end).remove('\n').remove('\r')};
     places.names.removeIf([](const QString& name) { return name.trimmed().isEmpty(); });
     return places;
 }

@@ -59,6 +59,96 @@ TEST_F(Project, AMissingLayerIsNamedAndTheOthersOpen) {
     EXPECT_EQ(reopened.layers().size(), 1u);
 }
 
+/// A project whose middle layer is missing, and the Path of each layer section that saving it writes.
+class MissingLayer : public Project {
+protected:
+    MissingLayer() { os::writeFile(toPath(path), kText); }
+
+    static std::vector<std::string> savedPaths(const QString& project) {
+        const os::IniFile ini = os::IniFile::parse(os::readFile(toPath(project)));
+        std::vector<std::string> paths;
+        for (int layer = 1; layer <= ini.getInt("Project", "Layers", 0); ++layer)
+            paths.push_back(ini.get("Layer " + std::to_string(layer), "Path"));
+        return paths;
+    }
+
+    static constexpr const char* kText =
+        "[Project]\nVersion=1\nLayers=3\n"
+        "[Layer 1]\nPath=data/capitals.shp\n"
+        "[Layer 2]\nPath=Gone\\Counties.shp\nName=counties\nCaption=Counties = 郡\nVisible=0\nArea.Color=216:200:160\n"
+        "Label.Field=NAME\nVisible=1\n"
+        "[Layer 3]\nPath=data/states.shp\n";
+};
+
+TEST_F(MissingLayer, KeepsItsSectionThroughSavesUntilItIsBack) {
+    const auto keptSection = [](const QString& project) {
+        return os::IniFile::parse(os::readFile(toPath(project))).entries("Layer 2");
+    };
+    auto meant = keptSection(path);
+    meant.pop_back();  // the repeated key, which the reader passes over
+    ASSERT_EQ(openProject(reopened, path).problems.size(), 1);
+    saveProject(reopened, path);
+    EXPECT_EQ(keptSection(path), meant);
+    EXPECT_THAT(savedPaths(path), ElementsAre("data/capitals.shp", "Gone\\Counties.shp", "data/states.shp"));
+
+    const QString copy = toText(folder / "work/copy/map.gis");
+    os::createFolders(folder / "work/copy");
+    saveProject(reopened, copy);
+    saveProject(reopened, copy);
+    meant[0].second = "../Gone/Counties.shp";
+    EXPECT_EQ(keptSection(copy), meant);
+
+    os::createFolders(folder / "work/Gone");
+    test::copySample("counties", folder / "work/Gone");
+    const OpenedProject opened = openProject(map, copy);
+    EXPECT_THAT(opened.problems, ElementsAre());
+    ASSERT_EQ(map.layers().size(), 3u);
+    const Layer& counties = *map.layers()[1];
+    EXPECT_EQ(counties.name(), "counties");
+    EXPECT_EQ(counties.caption(), "Counties = 郡");
+    EXPECT_FALSE(counties.isVisible());
+    EXPECT_EQ(counties.style().area.color, QColor(216, 200, 160));
+    EXPECT_EQ(counties.style().label.field, "NAME");
+}
+
+TEST_F(MissingLayer, KeepsItsPlaceUnlessReplacedOrClosed) {
+    const auto addCounties = [&](MapDocument& into, const os::Path& where) {
+        os::createFolders(where);
+        into.add(openLayer(toText(test::copySample("counties", where))));
+    };
+    const struct {
+        const char* change;
+        std::function<void(MapDocument&)> make;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"a layer moved",
+         [](MapDocument& m) { m.setZOrder(*m.find("capitals"), 0); },
+         {"data/states.shp", "data/capitals.shp", "Gone\\Counties.shp"}},
+        {"the layer beneath removed",
+         [](MapDocument& m) { m.remove("capitals"); },
+         {"Gone\\Counties.shp", "data/states.shp"}},
+        {"a working layer added",
+         [](MapDocument& m) { m.add(std::make_shared<TGIS_LayerVector>("counties")); },
+         {"data/capitals.shp", "Gone\\Counties.shp", "data/states.shp"}},
+        {"another of that name added",
+         [&](MapDocument& m) { addCounties(m, folder / "work/other"); },
+         {"data/capitals.shp", "data/states.shp", "other/counties.shp"}},
+        {"the map closed", [](MapDocument& m) { m.close(); }, {}},
+        {"its file added once back",
+         [&](MapDocument& m) { addCounties(m, folder / "work/Gone"); },
+         {"data/capitals.shp", "data/states.shp", "Gone/counties.shp"}},
+    };
+    for (const auto& [change, make, paths] : cases) {
+        SCOPED_TRACE(change);
+        os::writeFile(toPath(path), kText);
+        MapDocument opened;
+        openProject(opened, path);
+        make(opened);
+        saveProject(opened, path);
+        EXPECT_EQ(savedPaths(path), paths);
+    }
+}
+
 TEST_F(Project, ADamagedOneLeavesTheMapAsItIs) {
     saveProject(map, path);
     const std::string whole = os::readFile(toPath(path));

@@ -160,6 +160,12 @@ TEST_F(AddressListWindow, RefusesBadInputBeforeAnyRequest) {
     EXPECT_THAT(convertText("Denver"), ElementsAre(Property(&QString::toStdString, HasSubstr("999999"))));
     enter(geocoder(), "editOutputFolder", "");
     EXPECT_THAT(convertText("Denver"), ElementsAre("please select output folder correctly."));
+    enter(geocoder(), "editOutputFolder", ui::toText(output));
+    enter(geocoder(), "editEPSG", "4269");
+    for (const char* name : {"", " "}) {
+        enter(geocoder(), "editLayerName", name);
+        EXPECT_THAT(convertText("Denver"), ElementsAre("please enter a layer name."));
+    }
     enter(geocoder(), "editLayerName", "COUNTIES");
     EXPECT_THAT(convertText("Denver"), ElementsAre("COUNTIES is already exist"));
     EXPECT_THAT(server.requests(), IsEmpty());

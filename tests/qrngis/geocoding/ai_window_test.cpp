@@ -92,6 +92,17 @@ TEST_F(AiWindow, ListsThePlacesAndAddsThoseFoundWhateverTheMapsSystem) {
     EXPECT_EQ(statusText(), "processed 0.");
 }
 
+TEST_F(AiWindow, NoLineEndStaysOnTheLastName) {
+    for (const char* lineEnd : {R"(\r\n)", R"(\r)"}) {
+        SCOPED_TRACE(lineEnd);
+        click(ai(), "bbtnClearList");
+        requestPlaces(std::string("Denver\\tSpringfield") + lineEnd + "One." + lineEnd + "Two." + lineEnd);
+        EXPECT_EQ(memo("Memo1"), "Denver,39.73920,-104.99030\nSpringfield,39.78170,-89.65010");
+        EXPECT_EQ(memo("Memo2"), "One.Two.");
+        EXPECT_THAT(server.requests().back().target, StartsWith("/maps/api/geocode/json?address=Springfield&"));
+    }
+}
+
 TEST_F(AiWindow, AnAnswerWithoutPlacesSaysWhyAndForgetsTheEarlierOnes) {
     const std::pair<HttpAnswer, Matcher<std::string>> cases[] = {
         {{403, "api_key:SECRET-token is suspended"}, "APIエラー (HTTP 403): api_key:*** is suspended"},
