@@ -28,8 +28,11 @@ void copyContents(const os::File& source, const std::string& target, const std::
         const auto readAt = [&](std::uint64_t offset) {
             return failingWith(readDetail, [&] { return source.readAt(offset, {buffer.get(), copyBufferSize}); });
         };
-        for (std::uint64_t offset = 0; const std::size_t count = readAt(offset); offset += count) {
+        for (std::uint64_t offset = 0;;) {
+            const std::size_t count = readAt(offset);
+            if (count == 0) break;
             copy.writeAt(offset, {buffer.get(), count});
+            offset += count;
         }
         std::error_code error;
         if (const auto date = last_write_time(source.path(), error); !error) last_write_time(staged, date, error);

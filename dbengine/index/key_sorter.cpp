@@ -121,6 +121,7 @@ void KeySorter::spillRun() {
 void KeySorter::mergeRuns(const Receiver& receive) {
     const std::size_t share = std::clamp<std::size_t>(runCapacity_ / runEnds_.size(), 1, entriesPerRead);
     std::vector<RunReader> runs;
+    runs.reserve(runEnds_.size());
     std::uint64_t start = 0;
     for (const std::uint64_t end : runEnds_)
         runs.emplace_back(spill_, std::exchange(start, end), end, entryLength(), share);

@@ -112,7 +112,7 @@ void MdxHeader::rebuildNameTree() {
         int parent = 0;
         char* link = entry(0) + higherAt;
         while (*link != 0) {
-            parent = *link;
+            parent = static_cast<unsigned char>(*link);
             link = entry(parent) + (tagName(tag) < tagName(parent) ? lowerAt : higherAt);
         }
         *link = static_cast<char>(tag);

@@ -17,6 +17,7 @@ std::shared_ptr<TCompiledExpr> compileStored(const IndexFile& file, const std::s
         auto expression = std::make_shared<TCompiledExpr>(compileExpression(text));
         if (types.find(expression->type) != std::string_view::npos) return expression;
     } catch (const Failure&) {
+        // A stored expression that doesn't compile is a damaged index, as is one of the wrong type.
     }
     refuse(file, errCorruptIndex);
 }
@@ -24,7 +25,7 @@ std::shared_ptr<TCompiledExpr> compileStored(const IndexFile& file, const std::s
 }  // namespace
 
 TTagControl::TTagControl(TagTree tagTree, KeyMaker keyMaker)
-    : tree(std::move(tagTree)), keys(std::move(keyMaker)), unique(tree.header().definition().unique) {}
+    : tree(tagTree), keys(std::move(keyMaker)), unique(tree.header().definition().unique) {}
 
 void TTagControl::refreshKey() {
     recordIncluded = keys.includesRecord();

@@ -11,10 +11,12 @@ namespace dbengine {
 
 /// Each moves the tag, not the table, and returns the record to go to: `RecordCount` + 1 in an empty tag. Where there
 /// is no neighbour, the tag's EOF or BOF is set and the current record is returned.
+// NOLINTBEGIN(bugprone-reserved-identifier): the engine's own names for these moves
 std::int32_t _FindFirstRec(AreaIndex& index);
 std::int32_t _FindLastRec(AreaIndex& index);
 std::int32_t _FindNextRec(AreaIndex& index);
 std::int32_t _FindPriorRec(AreaIndex& index);
+// NOLINTEND(bugprone-reserved-identifier)
 
 /// Makes the entry under the tag's cursor its position, and returns its record; 222 when the table has no such record.
 std::int32_t settleOnEntry(TTagControl& tag);

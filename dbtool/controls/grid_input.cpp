@@ -124,6 +124,7 @@ bool TVkGrid::moveByKey(const QKeyEvent& key) {
         case Qt::Key_Right: SetCol(col_ + 1); break;
         case Qt::Key_Home: control ? DataSet()->First() : SetCol(0); break;
         case Qt::Key_End: control ? DataSet()->Last() : SetCol(lastColumn); break;
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the view's own Tab handling, out of the grid
         case Qt::Key_Tab: control ? void(QWidget::focusNextPrevChild(true)) : tab(1); break;
         case Qt::Key_Backtab: tab(-1); break;
         default: return false;

@@ -32,7 +32,8 @@ void drawMark(QPainter& painter, const QRectF& box, TVkBooleanBox style) {
 
 void drawLogicalBox(QPainter& painter, const QRect& cell, TVkBooleanBox style, bool value) {
     const int side = std::min(cell.width(), cell.height());
-    const QRectF square(cell.left() + (cell.width() - side) / 2, cell.top(), side, side);
+    const int left = cell.left() + (cell.width() - side) / 2;
+    const QRectF square(left, cell.top(), side, side);
     // A line one pixel wide is sharp only along the middle of the pixels.
     const QRectF box = shrunk(square, 2).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.save();

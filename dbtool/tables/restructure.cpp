@@ -23,6 +23,7 @@ int numberOf(const FieldOrigin& origin, const FieldList& source) {
 /// For each new field, the number of the source's field that fills it, or 0.
 std::vector<int> pairFields(const std::vector<NewField>& fields, const FieldList& source) {
     std::vector<int> numbers;
+    numbers.reserve(fields.size());
     for (const NewField& field : fields) numbers.push_back(numberOf(field.origin, source));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const int namesake = findField(source, fields[i].definition.name);

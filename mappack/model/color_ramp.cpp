@@ -11,7 +11,7 @@ QRgb ColorRamp::colorOf(double value) const {
     const double first = lower ? minimum : middle, last = lower ? middle : maximum;
     const QRgb from = (lower ? startColor : middleColor).rgb(), to = (lower ? middleColor : endColor).rgb();
     const double share = last > first ? std::clamp((value - first) / (last - first), 0.0, 1.0) : 0;
-    const auto channel = [&](int (*of)(QRgb)) { return int(of(from) + (of(to) - of(from)) * share + 0.5); };
+    const auto channel = [&](int (*of)(QRgb)) { return int(std::lround(of(from) + (of(to) - of(from)) * share)); };
     return qRgb(channel(qRed), channel(qGreen), channel(qBlue));
 }
 

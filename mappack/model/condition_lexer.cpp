@@ -14,9 +14,12 @@ using Kind = ConditionToken::Kind;
 QString readQuoted(const QString& condition, qsizetype& position, QChar closer) {
     QString text;
     for (qsizetype i = position + 1; i < condition.size(); ++i) {
-        if (condition[i] == closer && (++i == condition.size() || condition[i] != closer)) {
-            position = i;
-            return text;
+        if (condition[i] == closer) {
+            if (i + 1 == condition.size() || condition[i + 1] != closer) {
+                position = i + 1;
+                return text;
+            }
+            ++i;
         }
         text += condition[i];
     }

@@ -32,7 +32,7 @@ Datum datumOf(const Value& value, ConditionRow& record) {
 
 Value valueOf(const Datum& datum, FieldType type) {
     if (datum.kind == Kind::Null) return {};
-    if (datum.kind == Kind::Text) return QString::fromUtf8(datum.text.data(), std::ssize(datum.text));
+    if (datum.kind == Kind::Text) return QString::fromUtf8(QByteArrayView(datum.text));
     if (datum.kind == Kind::Real) return datum.real;
     if (type == FieldType::Date) return QDate::fromJulianDay(datum.integer);
     return type == FieldType::Boolean ? Value(datum.integer != 0) : Value(datum.integer);

@@ -30,7 +30,8 @@ void copyInto(GeometryTable::RowSpace space, GeometryView geometry) {
 
 }  // namespace
 
-GeometryTable::LazyIndex& GeometryTable::LazyIndex::operator=(const LazyIndex&) {
+GeometryTable::LazyIndex& GeometryTable::LazyIndex::operator=(const LazyIndex& other) {
+    if (&other == this) return *this;
     tree.reset();
     rows = 0;
     return *this;

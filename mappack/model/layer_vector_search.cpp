@@ -80,6 +80,7 @@ std::vector<Uid> TGIS_LayerVector::locateAll(Point point, double tolerance, cons
         return a.first != b.first ? a.first < b.first : a.second > b.second;
     });
     std::vector<Uid> uids;
+    uids.reserve(hits.size());
     for (const auto& hit : hits) uids.push_back(hit.second);
     return uids;
 }

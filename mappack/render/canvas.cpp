@@ -48,6 +48,7 @@ bool isHatched(FillPattern pattern, int x, int y, int thickness) {
 
 /// The even-odd coverage, from 0 to 256, of a fractional winding number.
 unsigned coverageOf(float winding) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and std::lround is a library call in a pixel loop
     const unsigned folded = unsigned(std::abs(winding) * 256 + 0.5f) & 511;
     return folded > 256 ? 512 - folded : folded;
 }
@@ -117,7 +118,7 @@ void Canvas::fill(const Path& rings, QRgb color, FillPattern pattern, double sca
         });
         return;
     }
-    const int thickness = std::max(1, int(scale + 0.5));
+    const int thickness = std::max(1, int(std::lround(scale)));
     sweep([=, winding = 0.f](QRgb& pixel, float change, int x, int y) mutable {
         winding += change;
         const unsigned coverage = coverageOf(winding);

@@ -75,7 +75,10 @@ public:
         const QRgb* above = pixels_ + std::size_t(y) * width_ + std::size_t(x);
         const QRgb* below = int(y) + 1 < height_ ? above + width_ : above;
         const int right = int(x) + 1 < width_;
-        const auto shareOf = [](double position) { return unsigned((position - int(position)) * 256 + 0.5); };
+        const auto shareOf = [](double position) {
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and std::lround is a library call here
+            return unsigned((position - int(position)) * 256 + 0.5);
+        };
         return mixed(mixed(above[0], above[right], shareOf(x)), mixed(below[0], below[right], shareOf(x)), shareOf(y));
     }
 

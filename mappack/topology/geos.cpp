@@ -112,6 +112,7 @@ Handle convert(GeometryView polygon, std::span<const RingGroup> groups) {
         Handle shell = ringOf(polygon.part(group.shell));
         if (!shell) continue;
         std::vector<Handle> holes;
+        holes.reserve(group.holes.size());
         for (const std::size_t hole : group.holes) holes.push_back(ringOf(polygon.part(hole)));
         std::vector<GEOSGeometry*> raw = releaseAll(holes);
         members.push_back(

@@ -147,7 +147,9 @@ void TDataSet::RestoreState(TDataSetState state) {
 }
 
 void TDataSet::EnableControls() {
-    if (disableCount_ > 0 && --disableCount_ == 0 && Active()) DataEvent(deDataSetChange);
+    if (disableCount_ <= 0) return;
+    --disableCount_;
+    if (disableCount_ == 0 && Active()) DataEvent(deDataSetChange);
 }
 
 void TDataSet::DataEvent(TDataEvent event, TField* field) {

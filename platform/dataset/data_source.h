@@ -51,7 +51,6 @@ public:
     TDataLink(const TDataLink&) = delete;
     TDataLink& operator=(const TDataLink&) = delete;
 
-    TDataSource* DataSource() const { return source_; }
     void SetDataSource(TDataSource* source);
     /// Null without a source or a dataset.
     TDataSet* DataSet() const { return source_ ? source_->DataSet() : nullptr; }

@@ -76,11 +76,6 @@ Value TBooleanField::ParseText(std::string_view text) const {
     RefuseText(text, "boolean");
 }
 
-std::optional<TDate> TDateField::AsDateTime() const {
-    const Value value = AsVariant();
-    return isNull(value) ? std::nullopt : std::optional(std::get<TDate>(value));
-}
-
 Value TDateField::ParseText(std::string_view text) const {
     const std::optional<TDate> date = parseIsoDate(text);
     if (!date) RefuseText(text, "date");

@@ -55,9 +55,6 @@ class TDateField : public TField {
 public:
     using TField::TField;
 
-    std::optional<TDate> AsDateTime() const;
-    void SetAsDateTime(TDate date) { SetAsVariant(date); }
-
 protected:
     Value ParseText(std::string_view text) const override;
 };

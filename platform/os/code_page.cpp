@@ -56,6 +56,7 @@ void translate(std::span<char> bytes, const std::array<unsigned char, 256>& tabl
 
 iconv_t openConverter(const std::string& to, const std::string& from) {
     iconv_t converter = iconv_open(to.c_str(), from.c_str());
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own mark of failure
     if (converter == iconv_t(-1)) throw std::runtime_error("Cannot convert text from " + from + " to " + to + ".");
     return converter;
 }

@@ -173,6 +173,7 @@ std::vector<FieldRow> TfrmDBFCreateModify::readRows() {
     AdvStringGrid1->setCurrentIndex(current);
 
     std::vector<FieldRow> rows;
+    rows.reserve(AdvStringGrid1->rowCount());
     for (int row = 0; row < AdvStringGrid1->rowCount(); ++row)
         rows.push_back({cell(row, Number).isEmpty() ? FieldRow::added : cell(row, Number).toInt(), cell(row, Name),
                         cell(row, Type), cell(row, Width).toInt(), cell(row, Decimals).toInt()});

@@ -24,6 +24,7 @@ QueryResult runStatement(const SqlLayer& layer, const sql::Connection& connectio
     const QSqlRecord header = answer.record();
     const int uidColumn = header.indexOf("UID");
     std::vector<Field> fields;
+    fields.reserve(header.count());
     for (int i = 0; i < header.count(); ++i) fields.emplace_back(header.fieldName(i), FieldType::String);
 
     std::vector<Column> columns(fields.size());

@@ -35,6 +35,7 @@ void protectClearSecrets(os::IniFile ini, const os::Path& file) try {
     }
     if (changed) ini.save(file, os::Readers::OwnerOnly);
 } catch (const os::FileError&) {
+    // An installation folder that can't be written keeps its file as it is; the values read are the same.
 }
 
 sql::Dialect dialectOf(const QString& provider) {
