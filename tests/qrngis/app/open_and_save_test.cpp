@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "mappack/formats/sql_layer.h"
+#include "platform/sql/connection.h"
 #include "tests/qrngis/support/main_window_test.h"
 #include "tests/support/faults.h"
 #include "tests/support/processes.h"
@@ -74,6 +75,24 @@ TEST_F(OpenAndSave, ALayersNameNeverLeadsOutOfItsFolder) {
     os::writeFile(folder / "text.sqlite", std::string(200, 'x'));
     add(folder / "text.sqlite");
     EXPECT_THAT(dialogs.messages, ElementsAre("SQLITE接続失敗", "read failed."));
+}
+
+TEST_F(OpenAndSave, OnlyLayerFilesOfAKnownKindOpen) {
+    start();
+    makeSqlite(folder / "towns.sqlite", {"towns"});
+    choose("menuItemClose");
+    sql::Connection::toSqlite(folder / "plain.sqlite", sql::OpenMode::Create).run("CREATE TABLE x (a)");
+    add(folder / "plain.sqlite");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("read failed."));
+
+    const std::string layer = "Layer=towns\r\nSqlite=towns.sqlite\r\n";
+    os::writeFile(folder / "served.ttkls", "[TatukGIS Layer]\r\nDialect=POSTGIS\r\n" + layer + "Storage=Native\r\n");
+    os::writeFile(folder / "tiles.ttkls", "[TatukGIS Layer]\r\nDialect=SQLITE\r\n" + layer + "Storage=Tiles\r\n");
+    os::writeFile(folder / "lower.ttkls", "[TatukGIS Layer]\r\ndialect=sqlite\r\n" + layer + "storage=native\r\n");
+    for (const char* file : {"served.ttkls", "tiles.ttkls", "lower.ttkls"}) add(folder / file);
+    ASSERT_EQ(layerNames().size(), 1u);
+    EXPECT_EQ(map().findVector(layerNames().value(0))->shapeCount(), 50u);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
 TEST_F(OpenAndSave, ADropEndsAtTheFirstProjectOrFailure) {
