@@ -88,7 +88,7 @@ Response HttpClient::send(Request request) const {
     fail(request.url, "too many redirects");
 }
 
-Response HttpClient::exchange(const Request& request, bool withHeaders, QUrl& redirect) const {
+QNetworkRequest HttpClient::messageFor(const Request& request, bool withHeaders) const {
     QNetworkRequest message(request.url);
     message.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (request.url.scheme() == "https") message.setSslConfiguration(tlsConfiguration());
@@ -96,7 +96,11 @@ Response HttpClient::exchange(const Request& request, bool withHeaders, QUrl& re
     if (request.method == "HEAD" || request.sink) message.setRawHeader("Accept-Encoding", "identity");
     if (withHeaders)
         for (const auto& [name, value] : headers) message.setRawHeader(name, value);
+    return message;
+}
 
+Response HttpClient::exchange(const Request& request, bool withHeaders, QUrl& redirect) const {
+    const QNetworkRequest message = messageFor(request, withHeaders);
     QNetworkAccessManager network;
     const std::unique_ptr<QNetworkReply> reply(request.method == "HEAD"  ? network.head(message)
                                                : request.method == "GET" ? network.get(message)

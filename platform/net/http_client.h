@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+class QNetworkRequest;
+
 namespace net {
 
 struct Response {
@@ -51,6 +53,7 @@ public:
 private:
     struct Request;
     Response send(Request request) const;
+    QNetworkRequest messageFor(const Request& request, bool withHeaders) const;
     Response exchange(const Request& request, bool withHeaders, QUrl& redirect) const;
 };
 
