@@ -160,6 +160,30 @@ TEST_F(MainWindow, CommandsSayWhatTheyLack) {
 
 TEST_F(MainWindow, EachCommandShowsItsOwnWindow) {
     start();
+    // Made once, before any is asked for; the confirmation dialog is made for each question.
+    for (const char* name : {"TfrmSettings",
+                             "TfrmExportLayer",
+                             "TfrmSearch",
+                             "TfrmLogin",
+                             "TfrmGeoSelect",
+                             "TfrmProfileSelect",
+                             "TfrmCreateGeoPoint",
+                             "TfrmComputeArea",
+                             "TfrmIntersect",
+                             "TfrmDBFCreateModify",
+                             "TfrmMergeShape",
+                             "TfrmClip",
+                             "TfrmDissolve",
+                             "TfrmShapeEditor",
+                             "TfrmProjectManager",
+                             "TfrmSelectFields",
+                             "TfrmCreatePointShapeFile",
+                             "TfrmAccountManagement",
+                             "TfrmCreateGroup",
+                             "TfrmGEOAPI",
+                             "TfrmAI",
+                             "TfrmCreateGrid"})
+        EXPECT_TRUE(window->findChild<QDialog*>(name, Qt::FindDirectChildrenOnly)) << name;
     clickLayer("counties");
     const struct {
         const char* command;
