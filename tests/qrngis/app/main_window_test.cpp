@@ -122,6 +122,10 @@ TEST_F(MainWindow, TheMapShowsThePositionAndPansWithShift) {
     EXPECT_EQ(viewer().mode(), TGIS_ViewerMode::Drag);
     QTest::keyRelease(&viewer(), Qt::Key_Shift);
     EXPECT_EQ(viewer().mode(), TGIS_ViewerMode::Zoom);
+
+    choose("menuItemClose");
+    emit viewer().mouseMove({}, {10, 10});
+    EXPECT_EQ(status(StatusPanel::Position), position.join(" | "));
 }
 
 TEST_F(MainWindow, OneShapeIsHighlightedUntilSelectModeClearsIt) {
