@@ -7,6 +7,7 @@
 #include "qrngis/maptools/measure_tool.h"
 #include "qrngis/maptools/shape_editor_window.h"
 #include "qrngis/maptools/shape_selection.h"
+#include "qrngis/query/map_tip.h"
 
 namespace qrngis {
 namespace {
@@ -54,6 +55,7 @@ private:
         geoSelect.GeoSelectMouseMove(position);
         drawing.CreateLineMouseMove(position);
         drawing.CreatePolygonMouseMove(position);
+        ShowMapTip(workspace_, position);
         measure.MeasureMouseMove(position);
     }
 

@@ -3,7 +3,6 @@
 #include "common/utilities.h"
 #include "platform/ui/application.h"
 #include "qrngis/app/main_window.h"
-#include "qrngis/query/map_tip.h"
 #include "qrngis/query/profile_window.h"
 #include "qrngis/query/query_panel.h"
 #include "qrngis/query/search_window.h"
@@ -51,8 +50,6 @@ void TfrmMain::addQuery() {
     });
 
     addProfile(workspace_);
-    ui::on(&workspace_, &Workspace::mapMouseMove, this,
-           [this](Qt::KeyboardModifiers, QPoint position) { ShowMapTip(workspace_, position); });
 }
 
 void TfrmMain::closeQueryPanel() { PanelQueryGrid->closePanel(); }

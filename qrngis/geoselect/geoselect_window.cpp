@@ -1,7 +1,9 @@
 #include "qrngis/geoselect/geoselect_window.h"
 
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "platform/ui/controls.h"
@@ -79,10 +81,11 @@ QLayout* TfrmGeoSelect::profileColumn() {
     AdvStringGridProfile->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AdvStringGridProfile->setWordWrap(false);
     AdvStringGridProfile->setColumnWidth(0, TrackBar1->value());
-    AdvStringGridProfile->setColumnWidth(1, 128);
-    AdvStringGridProfile->horizontalHeader()->setStretchLastSection(true);
-    // Narrower, it would show neither a name nor a total whole.
-    AdvStringGridProfile->setMinimumWidth(fontMetrics().horizontalAdvance("UNEMPRATE 000000000.00") + 24);
+    // The totals take what the names leave, so a narrow window keeps them in view.
+    AdvStringGridProfile->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Narrower, it would show neither a name nor a total whole, even beside a scroll bar.
+    AdvStringGridProfile->setMinimumWidth(TrackBar1->minimum() + fontMetrics().horizontalAdvance("000000000.00") + 16 +
+                                          style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     QWidget* bbtnExportToeExcel =
         ui::button("bbtnExportToeExcel", "Export to Excel", this, &TfrmGeoSelect::bbtnExportToeExcelClick);

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "mappack/widgets/legend.h"
@@ -120,6 +122,10 @@ TEST_F(MainWindow, TheMapShowsThePositionAndPansWithShift) {
     EXPECT_EQ(viewer().mode(), TGIS_ViewerMode::Drag);
     QTest::keyRelease(&viewer(), Qt::Key_Shift);
     EXPECT_EQ(viewer().mode(), TGIS_ViewerMode::Zoom);
+
+    choose("menuItemClose");
+    emit viewer().mouseMove({}, {10, 10});
+    EXPECT_EQ(status(StatusPanel::Position), position.join(" | "));
 }
 
 TEST_F(MainWindow, OneShapeIsHighlightedUntilSelectModeClearsIt) {
@@ -154,6 +160,137 @@ TEST_F(MainWindow, CommandsSayWhatTheyLack) {
     workspace().settings().deployment.publisherSite = "example.org/";
     choose("menuItemGlossary");
     EXPECT_THAT(dialogs.pages, ElementsAre(QUrl("https://example.org/qrn/guide/index.html?glossary.htm")));
+}
+
+TEST_F(MainWindow, EachCommandShowsItsOwnWindow) {
+    start();
+    // Made once, before any is asked for; the confirmation dialog is made for each question.
+    for (const char* name : {"TfrmSettings",
+                             "TfrmExportLayer",
+                             "TfrmSearch",
+                             "TfrmLogin",
+                             "TfrmGeoSelect",
+                             "TfrmProfileSelect",
+                             "TfrmCreateGeoPoint",
+                             "TfrmComputeArea",
+                             "TfrmIntersect",
+                             "TfrmDBFCreateModify",
+                             "TfrmMergeShape",
+                             "TfrmClip",
+                             "TfrmDissolve",
+                             "TfrmShapeEditor",
+                             "TfrmProjectManager",
+                             "TfrmSelectFields",
+                             "TfrmCreatePointShapeFile",
+                             "TfrmAccountManagement",
+                             "TfrmCreateGroup",
+                             "TfrmGEOAPI",
+                             "TfrmAI",
+                             "TfrmCreateGrid"})
+        EXPECT_TRUE(window->findChild<QDialog*>(name, Qt::FindDirectChildrenOnly)) << name;
+    clickLayer("counties");
+    const struct {
+        const char* command;
+        const char* window;
+    } cases[] = {
+        {"menuItemLogin", "TfrmLogin"},
+        {"menuItemOpenServerProject", "TfrmProjectManager"},
+        {"menuItemExport", "TfrmExportLayer"},
+        {"menuItemPrint", "GIS_ControlPrintPreviewSimple"},
+        {"menuItemLayerEditor", "LayerPropertiesDialog"},
+        {"menuItemDbCreateModify", "TfrmDBFCreateModify"},
+        {"menuItemGeoSelect", "TfrmGeoSelect"},
+        {"menuItemSiteAnalysis", "TfrmGEOAPI"},
+        {"menuItemFindShape", "TfrmSearch"},
+        {"btnSearch", "TfrmSearch"},
+        {"menuItemAddShapes", "TfrmShapeEditor"},
+        {"menuItemGeocoder", "TfrmCreateGeoPoint"},
+        {"menuItemAIGeocode", "TfrmAI"},
+        {"menuItemComputeArea", "TfrmComputeArea"},
+        {"menuItemIntersect", "TfrmIntersect"},
+        {"menuItemClip", "TfrmClip"},
+        {"menuItemMerge", "TfrmMergeShape"},
+        {"menuItemDissolve", "TfrmDissolve"},
+        {"menuItemCreatePtShapefile", "TfrmCreatePointShapeFile"},
+        {"menuItemHeatmap", "TfrmCreateGrid"},
+        {"menuItemSetOptions", "TfrmSettings"},
+        {"menuItemGroupEditor", "TfrmCreateGroup"},
+        {"btnCS", "CoordinateSystemDialog"},
+    };
+    for (const auto& c : cases) {
+        QStringList shown;
+        dialogs.visitors = {[&](QDialog& dialog) { shown << dialog.objectName(); }};
+        if (QAction* command = window->findChild<QAction*>(c.command)) {
+            command->trigger();
+        } else {
+            ADD_FAILURE() << "no command " << c.command;
+            continue;
+        }
+        for (QDialog* other : window->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!other->isVisible()) continue;
+            shown << other->objectName();
+            other->close();
+        }
+        EXPECT_THAT(shown, ElementsAre(c.window)) << c.command;
+    }
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_F(MainWindow, ExitKeepsTheQueryPanelOnScreenWhereClosingTheWindowClosesIt) {
+    for (const bool exit : {true, false}) {
+        start();
+        clickLayer("states");
+        choose("menuItemTableGrid");
+        const int height = form("PanelQueryGrid").height();
+        ASSERT_GT(height, 1);
+        const QSignalSpy finished(window.get(), &qrngis::TfrmMain::finished);
+        exit ? choose("menuItemExit") : void(window->close());
+        EXPECT_EQ(finished.count(), 1);
+        window.reset();
+        EXPECT_EQ(os::IniFile::load(installation / "qrngis.ini").find("MainForm", "PanelQueryGridHeight"),
+                  exit ? std::to_string(height) : "0");
+    }
+}
+
+TEST_F(MainWindow, ViewCommandsKeepTheToolModeAndOnlySelectModeOffersTheMapsMenu) {
+    start();
+    using qrngis::MapToolMode;
+    QMenu& mapMenu = test::find<QMenu>(*window, "PopupMenuGIS");
+    const auto rightClick = [&] {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, {50, 50}, viewer().mapToGlobal(QPoint(50, 50)));
+        QApplication::sendEvent(&viewer(), &request);
+        const bool offered = mapMenu.isVisible();
+        mapMenu.hide();
+        return offered;
+    };
+    workspace().setToolMode(MapToolMode::GEOSELECT_RADIUS1PT);
+    EXPECT_TRUE(rightClick());
+    for (const auto& [command, mode] :
+         {std::pair("menuItemZoom", TGIS_ViewerMode::Zoom), std::pair("btnFitMap", TGIS_ViewerMode::Zoom),
+          std::pair("menuItemPan", TGIS_ViewerMode::Drag), std::pair("menuItemFullExtent", TGIS_ViewerMode::Drag)}) {
+        choose(command);
+        EXPECT_EQ(viewer().mode(), mode) << command;
+        EXPECT_EQ(workspace().environment().CURRENT_mode, MapToolMode::GEOSELECT_RADIUS1PT) << command;
+        EXPECT_FALSE(rightClick()) << command;
+    }
+    EXPECT_TRUE(viewer().visibleExtent().contains(map().extent()));
+    viewer().zoomBy(8, {10, 10});
+    choose("btnFitMap");
+    EXPECT_TRUE(viewer().visibleExtent().grownBy(1).contains(homeExtent));
+
+    choose("menuItemSelect");
+    EXPECT_EQ(viewer().mode(), TGIS_ViewerMode::Select);
+    EXPECT_EQ(workspace().environment().CURRENT_mode, MapToolMode::SINGLE_SELECT);
+    EXPECT_TRUE(rightClick());
+
+    QMenu& legendMenu = test::find<QMenu>(*window, "PopupMenuLegend");
+    clickLayer("states");
+    workspace().legendPages().setCurrentIndex(1);
+    emit workspace().groupLegend().customContextMenuRequested({5, 5});
+    EXPECT_TRUE(legendMenu.isVisible());
+    legendMenu.hide();
+    choose("menuItemUnselectLayer");
+    EXPECT_EQ(workspace().legend().currentLayer(), nullptr);
 }
 
 TEST_F(MainWindow, TheDatabaseMenuStartsNorvane) {

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QStringListModel>
 #include <QTableWidget>
@@ -214,3 +215,20 @@ TEST_F(GeoSelect, ABadLineLeavesTheListAndTheModeAsTheyWere) {
 }
 
 }  // namespace
+
+// However narrow the window is made, the totals stay in view beside their names.
+TEST_F(GeoSelect, ANarrowWindowKeepsTheTotalsInView) {
+    selectSquare(indianapolis, "60");
+    auto& grid = find<QTableWidget>(tool(), "AdvStringGridProfile");
+    for (const int width : {1, 460, 1}) {
+        tool().resize(width, tool().height());
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(tool().width());
+        const QTableWidgetItem* name = grid.findItems("UNEMPRATE", Qt::MatchExactly).value(0);
+        ASSERT_TRUE(name);
+        const QString shown = grid.item(name->row(), 1)->text();
+        EXPECT_EQ(shown, "458.3");
+        EXPECT_LE(grid.columnViewportPosition(1) + grid.columnWidth(1), grid.viewport()->width());
+        EXPECT_GE(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance("000000000.00"));
+    }
+}
