@@ -134,6 +134,19 @@ std::string directoryEntry(QStringView name, uint8_t type, uint32_t child, uint3
     return bytes + longs(start, size, 0);
 }
 
+/// The allocation table: the stream's chain and the directory's, then the marks of the table's and the lists' sectors.
+std::string allocationTable(size_t directory, size_t tables, size_t lists) {
+    const size_t firstTable = directory + 1, firstList = firstTable + tables;
+    std::string ids;
+    for (size_t id = 0; id < tables * idsPerSector; ++id) {
+        if (id < firstTable)
+            ids += longs(id + 1 < directory ? id + 1 : endOfChain);
+        else
+            ids += longs(id < firstList ? tableSector : id < firstList + lists ? listSector : none);
+    }
+    return ids;
+}
+
 std::string compoundFile(std::string stream) {
     const size_t directory = wholeUnits(std::max(stream.size(), smallestStream), sectorSize);
     stream.resize(directory * sectorSize);
@@ -152,12 +165,7 @@ std::string compoundFile(std::string stream) {
                        longs(lists ? firstList : endOfChain, lists) + tableIds(0, idsInHeader) + stream;
     file += directoryEntry(u"Root Entry", 5, 1, endOfChain, 0) + directoryEntry(u"Workbook", 2, none, 0, stream.size());
     for (int i = 0; i < 2; ++i) file += directoryEntry({}, 0, none, 0, 0);
-    for (size_t id = 0; id < tables * idsPerSector; ++id) {
-        if (id < firstTable)
-            file += longs(id + 1 < directory ? id + 1 : endOfChain);
-        else
-            file += longs(id < firstList ? tableSector : id < firstList + lists ? listSector : none);
-    }
+    file += allocationTable(directory, tables, lists);
     for (size_t i = 0; i < lists; ++i)
         file += tableIds(idsInHeader + i * (idsPerSector - 1), idsPerSector - 1) +
                 longs(i + 1 < lists ? firstList + i + 1 : endOfChain);
