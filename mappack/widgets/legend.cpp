@@ -73,7 +73,6 @@ void Legend::setCurrentLayer(Layer* layer) {
 }
 
 void Legend::setGuiScale(double scale) {
-    guiScale_ = scale;
     QFont scaled = QApplication::font(this);
     if (scaled.pointSizeF() > 0) {
         scaled.setPointSizeF(scaled.pointSizeF() * scale);

@@ -33,7 +33,6 @@ public:
 
     /// Sizes text and symbols: 1 is the usual size.
     void setGuiScale(double scale);
-    double guiScale() const { return guiScale_; }
 
     /// Shows changes to the layers now rather than when control next returns to the event loop.
     void refresh();
@@ -73,7 +72,6 @@ private:
 
     QPointer<MapDocument> map_;
     Mode mode_;
-    double guiScale_ = 1;
     QPointer<Layer> current_;
     std::vector<LayerItem*> layerItems_;
     bool updating_ = false;

@@ -54,7 +54,7 @@ bool BusyScope::report(qint64 position, qint64 end) {
 }
 
 bool BusyScope::eventFilter(QObject* receiver, QEvent* event) {
-    if (!isInput(*event) || receiver->isWindowType() || receiver == allowed_) return false;
+    if (!isInput(*event) || receiver->isWindowType()) return false;
     if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != modalAtStart_) return false;
     if (event->type() == QEvent::Close) event->ignore();
     return true;

@@ -27,9 +27,6 @@ public:
     /// second: the moment to bring a window's own progress texts up to date.
     bool report(qint64 position, qint64 end);
 
-    /// Lets one control, such as a Stop button, take input all the same.
-    void allowInput(QWidget* control) { allowed_ = control; }
-
 private:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
@@ -37,7 +34,6 @@ private:
     mappack::TGIS_ViewerWnd::Lock lock_;
     ui::WaitCursor cursor_;
     QPointer<QWidget> modalAtStart_;
-    QPointer<QWidget> allowed_;
     QElapsedTimer sinceStart_;
     qint64 lastReport_ = 0;
 };
