@@ -158,7 +158,11 @@ void writeWithGdal(GDALDriverH driver, const os::Path& path, const TGIS_LayerVec
         check(dataset != nullptr, "GDAL cannot create it.");
         const GdalReference reference = referenceOf(layer.coordinateSystem());
         const OGRwkbGeometryType type = geometryTypeOf(layer.defaultShapeType());
-        OGRLayerH target = GDALDatasetCreateLayer(dataset.get(), path.stem().c_str(), reference.get(), type, nullptr);
+        // Without it a table of text would lose the shapes.
+        const char* const asText[] = {"GEOMETRY=AS_WKT", nullptr};
+        const bool isTable = QString(GDALGetDriverShortName(driver)) == u"CSV";
+        OGRLayerH target = GDALDatasetCreateLayer(dataset.get(), path.stem().c_str(), reference.get(), type,
+                                                  isTable ? const_cast<char**>(asText) : nullptr);
         check(target != nullptr, "GDAL cannot create its layer.");
         const std::vector<Uid> uids = layer.find();
         addFields(driver, target, layer, uids);

@@ -19,7 +19,8 @@ TEST(LayerFile, TheExtensionChoosesTheKindAndEveryValueComesBack) {
                                                                 {"places.ttkls", "TGIS_LayerSqlSqlite", true},
                                                                 {"places.gpkg", "TGIS_LayerSqlGpkgSqlite", true},
                                                                 {"places.geojson", "TGIS_LayerOGR", false},
-                                                                {"places.gml", "TGIS_LayerGML", false}};
+                                                                {"places.gml", "TGIS_LayerGML", false},
+                                                                {"places.sqlite", "TGIS_LayerOGR", false}};
     for (const auto& [file, className, hasEveryType] : kinds) {
         writeLayerFile(toText(folder / file), *places);
         const auto layer = reopened(folder / file);
@@ -33,6 +34,14 @@ TEST(LayerFile, TheExtensionChoosesTheKindAndEveryValueComesBack) {
                 EXPECT_EQ(layer->value(uid, field.name), places->value(uid, field.name))
                     << file << field.name.toStdString();
         }
+    }
+    // Formats that hold less still give back every shape and its text.
+    for (const char* file : {"places.kml", "places.csv"}) {
+        writeLayerFile(toText(folder / file), *places);
+        const auto layer = reopened(folder / file);
+        ASSERT_EQ(layer->shapeCount(), 3u) << file;
+        EXPECT_EQ(layer->value(1, "NAME"), places->value(1, "NAME")) << file;
+        EXPECT_EQ(layer->extent(), places->extent()) << file;
     }
     for (const char* file : {"places.shp", "places.gpkg", "places.geojson"}) {
         const std::string features = ogrinfo(folder / file);
