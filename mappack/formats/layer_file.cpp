@@ -22,11 +22,6 @@ struct ReferenceDeleter {
 };
 using GdalReference = std::unique_ptr<void, ReferenceDeleter>;
 
-struct GeometryDeleter {
-    void operator()(OGRGeometryH geometry) const { OGR_G_DestroyGeometry(geometry); }
-};
-using GdalGeometry = std::unique_ptr<void, GeometryDeleter>;
-
 void writeSqliteFile(const os::Path& connectionFile, const TGIS_LayerVector& layer) {
     const QString name = toText(connectionFile.stem());
     if (name.contains('\n') || name.contains('\r')) throw Error("A layer's name can't hold a line break.");
