@@ -100,9 +100,9 @@ void addFields(GDALDriverH driver, OGRLayerH target, const TGIS_LayerVector& lay
             OGR_Fld_Create(field.name.toUtf8().constData(), fieldTypeFor(driver, layer, i, uids)), OGR_Fld_Destroy);
         if (field.type == FieldType::Boolean) OGR_Fld_SetSubType(definition.get(), OFSTBoolean);
         if (field.type == FieldType::String) {
-            // Wide enough for every value, so that no format cuts one.
+            // Wide enough in bytes for every value, so that no format cuts one.
             int width = field.width;
-            for (const Uid uid : uids) width = std::max<int>(width, layer.value(uid, i).toText().size());
+            for (const Uid uid : uids) width = std::max<int>(width, layer.value(uid, i).toText().toUtf8().size());
             OGR_Fld_SetWidth(definition.get(), width);
         }
         check(OGR_L_CreateField(target, definition.get(), true) == OGRERR_NONE, "A field cannot be written.");

@@ -36,7 +36,7 @@ TEST(LayerFile, TheExtensionChoosesTheKindAndEveryValueComesBack) {
         }
     }
     // Formats that hold less still give back every shape and its text.
-    for (const char* file : {"places.kml", "places.csv"}) {
+    for (const char* file : {"places.kml", "places.csv", "places.tab"}) {
         writeLayerFile(toText(folder / file), *places);
         const auto layer = reopened(folder / file);
         ASSERT_EQ(layer->shapeCount(), 3u) << file;
