@@ -9,6 +9,7 @@
 #include "mappack/formats/files.h"
 #include "mappack/formats/gdal_support.h"
 #include "mappack/formats/wkb.h"
+#include "platform/os/replace.h"
 
 namespace mappack {
 
@@ -121,7 +122,10 @@ void addFeaturesOf(OGRLayerH source, TGIS_LayerVector& target, const Progress& p
 
 TGIS_LayerOGR::TGIS_LayerOGR(const QString& path, const Progress& progress) {
     setPath(toText(existingPath(path)));
-    namingFile("open", path, [&] { read(path, {}, progress); });
+    namingFile("open", path, [&] {
+        os::recoverFileSet(toPath(path));
+        read(path, {}, progress);
+    });
 }
 
 void TGIS_LayerOGR::read(const QString& dataPath, const QString& layerName, const Progress& progress) {

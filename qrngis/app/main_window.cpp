@@ -63,6 +63,8 @@ void TfrmMain::layOut() {
     QLayout* addressBar = ui::row({{AdvEditAddress, 1}, ckAddResultFindAddres, cmbScale});
     addressBar->setContentsMargins(0, 4, 6, 0);
 
+    // However small the window, the query panel leaves a map that can still be clicked and panned.
+    workspace_.viewer().setMinimumHeight(8 * fontMetrics().height());
     SplitterQuery = ui::named<QSplitter>("SplitterQuery", Qt::Vertical);
     SplitterQuery->addWidget(ui::panel(ui::column({addressBar, {&workspace_.viewer(), 1}})));
     SplitterQuery->setStretchFactor(0, 1);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* areaLayer = "_GEOSELECT";
 constexpr const char* copiesLayer = "_GEOSELECT_POLYGONS";
+constexpr const char* noLayerWarning = "select layer before do it.";
 
 }  // namespace
 
@@ -80,13 +81,16 @@ void GeoSelectTool::updateRadius() {
     if (TGIS_LayerVector* area = workspace_.map().findVector(areaLayer)) area->clear();
     workspace_.map().remove(copiesLayer);
     emit cleared();
-    if (squareCentre_) selectSquare(onMap(*squareCentre_), common::DistanceToKm(choices.radius, choices.unit));
+    if (squareCentre_)
+        selectSquare(onMap(*squareCentre_), common::DistanceToKm(choices.radius, choices.unit));
+    else if (!workspace_.currentVectorLayer())
+        ui::ShowWarning(noLayerWarning);
     mode.finish();
 }
 
 void GeoSelectTool::GeoSelectShapes(const Geometry& area) {
     const TGIS_LayerVector* layer = workspace_.currentVectorLayer();
-    if (!layer) return ui::ShowWarning("select layer before do it.");
+    if (!layer) return ui::ShowWarning(noLayerWarning);
 
     const BusyScope busy(workspace_);
     TGIS_LayerVector& shownArea = freshScratchLayer(workspace_, areaLayer);

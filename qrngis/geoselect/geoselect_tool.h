@@ -29,6 +29,7 @@ public:
     /// Adds the shapes of the current layer that meet the square around `centre`, a point of the map.
     void selectSquare(mappack::Point centre, double kilometres);
     /// Replaces the selection by that of the last square, with the radius now chosen; by none if there was no square.
+    /// Without a current layer it warns, as a selection does.
     void updateRadius();
     void ClearGeoSelect();
 

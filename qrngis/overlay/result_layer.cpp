@@ -1,6 +1,7 @@
 #include "qrngis/overlay/result_layer.h"
 
-#include "mappack/formats/shapefile.h"
+#include "mappack/formats/layer_file.h"
+#include "mappack/formats/open_layer.h"
 #include "mappack/model/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text.h"
@@ -16,8 +17,10 @@ namespace {
 std::shared_ptr<TGIS_LayerVector> savedCopy(Workspace& workspace, const TGIS_LayerVector& result, const QString& path) {
     try {
         const BusyScope busy(workspace, "Saving...");
-        writeShapefile(path, result, {}, busy.progress());
-        return std::make_shared<TGIS_LayerSHP>(path, 0, busy.progress());
+        writeLayerFile(path, result, busy.progress());
+        auto saved = std::dynamic_pointer_cast<TGIS_LayerVector>(openLayer(path, busy.progress()));
+        if (!saved) throw Error("It holds no shapes.");
+        return saved;
     } catch (const Error& error) {
         ui::ShowMessage(path + " - Saving failed!\r\r" + error.what());
         return nullptr;

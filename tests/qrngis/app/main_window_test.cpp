@@ -252,6 +252,19 @@ TEST_F(MainWindow, ExitKeepsTheQueryPanelOnScreenWhereClosingTheWindowClosesIt) 
     }
 }
 
+TEST_F(MainWindow, TheSmallestWindowKeepsTheMapAndTheQueryPanelInView) {
+    start();
+    clickLayer("states");
+    choose("menuItemTableGrid");
+    window->resize(1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_GE(viewer().height(), 100);
+    EXPECT_GE(viewer().width(), 100);
+    const QWidget& panel = form("PanelQueryGrid");
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_GE(panel.height(), panel.minimumSizeHint().height());
+}
+
 TEST_F(MainWindow, ViewCommandsKeepTheToolModeAndOnlySelectModeOffersTheMapsMenu) {
     start();
     using qrngis::MapToolMode;

@@ -156,6 +156,25 @@ TEST_F(GeoSelect, NeedsALayerAndKeysOneWithoutGeoidByUid) {
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre("select layer before do it.", "select layer.", "select layer."));
 }
 
+// Opening the project again leaves no layer current: every way of selecting then asks for one, Update Radius too,
+// before any square was drawn.
+TEST_F(GeoSelect, AfterTheProjectIsOpenedAgainEachSelectionAsksForALayer) {
+    click(tool(), "bbtnSelectByCircleRadius");
+    dialogs.choices = {{installation / "data/base/qrngis_base.gis"}};
+    choose("menuItemOpen");
+    ASSERT_EQ(workspace().currentLayer(), nullptr);
+
+    click(tool(), "bbtnUpdateRadius");
+    EXPECT_EQ(toolMode(), MapToolMode::GEOSELECT_RADIUS1PT);
+    leftClick(panTo(indianapolis));
+    click(tool(), "bbtnSelectBy2Point");
+    leftClick(panTo(indianapolis));
+    click(tool(), "bbtnSelectByCircleRadius");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("select layer before do it.", "select layer before do it.",
+                                                    "select layer before do it.", "select layer."));
+    EXPECT_TRUE(keys().isEmpty());
+}
+
 TEST_F(GeoSelect, KeysAreCopiedAndTotalsExported) {
     selectSquare(indianapolis, "60");
     QTest::keyClick(&list(), Qt::Key_C, Qt::ControlModifier);

@@ -99,6 +99,25 @@ TEST_F(OverlayWindows, AFullDiskLeavesTheOldOutputAndOtherFilesAreNeverTouched) 
                       HasSubstr("NAME (String) = Doña Ana"), HasSubstr("POP_1 (Integer64) = 7")));
 }
 
+TEST_F(OverlayWindows, IntersectSavesInTheKindThatTheExtensionChooses) {
+    for (const char* file : {"out.gpkg", "out.geojson"}) {
+        openIntersect();
+        saveTo(pathOf(file));
+        EXPECT_EQ(press("btnRun"), "");
+        EXPECT_EQ(map().findVector(layerNames().last())->path(), pathOf(file));
+        EXPECT_THAT(ogrinfo(folder / file), AllOf(HasSubstr("Feature Count: 2"), HasSubstr("NAD83"),
+                                                  HasSubstr("NAME (String) = Doña Ana"), HasSubstr("POP_1 (Integer")));
+    }
+    EXPECT_THAT(layerNames(), ElementsAre("left", "right", "sites", "out", "out_2"));
+
+    os::writeFile(folder / "out.xyz", "mine");
+    openIntersect();
+    saveTo(pathOf("out.xyz"));
+    EXPECT_TRUE(press("btnRun").startsWith(pathOf("out.xyz") + " - Saving failed!"));
+    EXPECT_EQ(os::readFile(folder / "out.xyz"), "mine");
+    EXPECT_EQ(map().findVector("left_right_intersect")->shapeCount(), 2u);
+}
+
 TEST_F(OverlayWindows, ClipMayWriteOverItsOwnInput) {
     writeShapefile(pathOf("mine.shp"), *map().findVector("left"));
     map().setZOrder(map().add(std::make_shared<TGIS_LayerSHP>(pathOf("mine.shp"))), 1);
