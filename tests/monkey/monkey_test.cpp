@@ -25,8 +25,11 @@ using NorvaneMonkey = dbtool::ToolTest;
 TEST_F(NorvaneMonkey, NeitherCrashesNorHangs) {
     test::copySample("states", folder.path());
     dbtool::TForm1 window(folder / "Norvane");
-    test::Monkey monkey({"NAME", "AGE > 30", "Ann", "1/2/1940", "UPPER(NAME)", "N", "M"},
-                        {createPeople({"BYNAME,F,F,NAME", ""}), folder / "states.dbf", folder / "new.dbf",
+    // Opening a table may discard its production index, so a second one keeps the tag windows within reach.
+    const std::string staff = create("staff.dbf", {"NAME,C,10,0", "PAY,N,8,2", "HIRED,D,8,0"},
+                                     {"Dee|1200.50|05/06/2001", "Eve|980|"}, {"BYPAY,F,F,PAY", ""});
+    test::Monkey monkey({"NAME", "AGE > 30", "Ann", "1/2/1940", "UPPER(NAME)", "N", "M", "PAY"},
+                        {createPeople({"BYNAME,F,F,NAME", ""}), staff, folder / "states.dbf", folder / "new.dbf",
                          folder / "out.txt", folder / "out.csv"});
     EXPECT_GT(monkey.play(window), 2u);
 }
