@@ -69,6 +69,11 @@ Monkey::Monkey(QStringList words, std::vector<os::Path> files)
            << "2.5"
            << "99999999999"
            << "'"
+           << "-2147483649"
+           << "1e308"
+           << "NaN"
+           << "%s%n"
+           << "\\"
            << "Doña 日本" << QString(300, 'w') << ".";
     for (const os::Path& file : files_) words_ << ui::toText(file.filename());
     current_path(files_.front().parent_path());
