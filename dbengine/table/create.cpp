@@ -91,6 +91,8 @@ bool CreateDBF(const std::string& name, std::span<const TDbfFieldDesc> definitio
             if (memo == path) throw Failure(errFileInUse, "Cannot create memo file " + memo + " [CreateDbf()]");
             writeEmptyMemo(memo, files.stage(memo), level, tableSettings.memoBlockSize, "CreateDbf()");
         }
+        // The production index of a table that this one replaces would be offered with it, and fail to open.
+        files.drop(companionPath(path, "MDX"));
         files.commit();
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <random>
 
@@ -8,7 +10,7 @@
 namespace test {
 
 /// Works a program at random: clicks, drags, keys, commands and answers. $MONKEY_SEED and $MONKEY_STEPS make another
-/// or a longer run, and $MONKEY_LOG prints each gesture.
+/// or a longer run, and $MONKEY_LOG prints each gesture: the steps left, the time so far, the window and the control.
 class Monkey : private ui::Dialogs {
 public:
     /// It types `words` and the names of `files`, chooses among `files`, and works in the folder of the first.
@@ -40,8 +42,10 @@ private:
     os::Path startFolder_ = std::filesystem::current_path();
     std::mt19937 random_;
     int stepsLeft_;
+    QPointer<QWidget> window_;  ///< The one being worked.
     QSet<QString> visited_;
-    QTimer dismisser_;  ///< Closes menus and dialogs that run their own event loop.
+    QElapsedTimer clock_;  ///< For the log, where a slow gesture stands out.
+    QTimer dismisser_;     ///< Closes menus and dialogs that run their own event loop.
 };
 
 }  // namespace test

@@ -1,3 +1,4 @@
+#include "dbengine/area/copy.h"
 #include "dbengine/area/pack.h"
 #include "dbengine/base/strings.h"
 #include "dbengine/index/index_state.h"
@@ -39,6 +40,22 @@ TEST_F(IndexCommands, NameTheirFilesAfterTheTable) {
     EXPECT_FALSE(IndexOnExpr("NAME", "PEOPLE.DBF")) << "that is the table";
     open(1, true);
     EXPECT_EQ(RecCount(), 2);
+}
+
+TEST_F(IndexCommands, ACopyOntoAnIndexedTableTakesAwayItsIndex) {
+    appendNames({"b", "A"});
+    const std::string other = folder_ / "other.dbf";
+    CopyStruTo(other);
+    index({{"BYNAME", "UPPER(NAME)"}});
+    ASSERT_TRUE(os::findFile(mdx_));
+    CloseAllAreas();
+
+    ASSERT_TRUE(UseTable({.fileName = other, .exclusive = true}));
+    CopyTo(table_);
+    ASSERT_EQ(errorState.DbfError, 0) << LastErrorText();
+    EXPECT_FALSE(os::findFile(mdx_));
+    open(1, true);
+    EXPECT_EQ(RecCount(), 0);
 }
 
 TEST_F(IndexCommands, ListTagsAndKeepThemThroughAReindex) {
