@@ -133,6 +133,7 @@ bool TDBFCreate::saveInto(const std::string& target, bool keepTargetRecords) {
     std::optional<TagNames> lostTags;
     if (sameFile(target, FCurrentDbfName) && Grid->sheet().onlyRenamed()) {
         std::vector<std::string> names;
+        names.reserve(request.fields.size());
         for (const NewField& field : request.fields) names.push_back(field.definition.name);
         const ui::WaitCursor wait;
         lostTags = renameTableFields(target, names);

@@ -141,6 +141,7 @@ FieldType DbfFile::typeOf(const DbfField& stored) const {
 
 std::vector<Field> DbfFile::fields() const {
     std::vector<Field> result;
+    result.reserve(fields_.size());
     for (const DbfField& stored : fields_) result.push_back(stored.field);
     return result;
 }

@@ -191,6 +191,7 @@ void DbfWriter::fitWidth(Output& output) const {
 
 std::vector<Field> DbfWriter::writtenFields() const {
     std::vector<Field> fields;
+    fields.reserve(outputs_.size());
     for (const Output& output : outputs_) fields.push_back(output.field);
     return fields;
 }

@@ -34,8 +34,8 @@ public:
         size_t above = 0;
     };
 
-    LeftOutLayers(MapDocument& map, QString project, QDir folder)
-        : QObject(&map), project(std::move(project)), folder(std::move(folder)) {}
+    LeftOutLayers(MapDocument& map, QString project, const QDir& folder)
+        : QObject(&map), project(std::move(project)), folder(folder) {}
 
     /// The project path that the map had when these were taken, or was last saved under.
     QString project;
@@ -160,6 +160,7 @@ std::vector<std::variant<const Layer*, const LeftOutLayers::Section*>> layersToS
     }
 
     std::vector<const Layer*> opened;
+    opened.reserve(kept->opened.size());
     for (const auto& layer : kept->opened) opened.push_back(layer.lock().get());
     const auto replaces = [&](const Layer* layer, const LeftOutLayers::Section& section) {
         if (std::ranges::find(opened, layer) != opened.end()) return false;

@@ -153,6 +153,7 @@ QRgb RasterSource::colorOf(const float* values) const {
 
     const auto channel = [&](int index) {
         const double share = (values[index % colorBands_] - range_[0]) / (range_[1] - range_[0]);
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and std::lround is a library call per pixel
         return share > 0 ? int(std::min(share, 1.0) * 255 + 0.5) : 0;
     };
     return qPremultiply(qRgba(channel(0), channel(1), channel(2), int(std::min(opacity + 0.5f, 255.f))));

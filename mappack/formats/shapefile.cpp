@@ -165,7 +165,7 @@ void writeShapefile(const QString& path, const TGIS_LayerVector& layer, const Sh
         const CoordinateSystem system = options.system.value_or(layer.coordinateSystem());
         const ShapeType emptyType =
             options.emptyType != ShapeType::Unknown ? options.emptyType : layer.defaultShapeType();
-        const VectorData data = layer.data();
+        const VectorData& data = layer.data();
         const DbfWriter writer(data.attributes, rows, TextEncoding::ofCodePage(options.codePage));
 
         StagedShapefile staged(os::resolve(toPath(path)));
