@@ -18,6 +18,24 @@ QStringList listed(const os::Path& file, ListColumns columns) {
     return rows;
 }
 
+/// Writes the rows, a Python list of lists, to list.xlsx and list.xls in `folder`, then runs `more` there.
+void writeWorkbooks(const os::Path& folder, const std::string& rows, const std::string& more = "") {
+    python(R"(
+import openpyxl, os, sys, xlwt
+os.chdir(sys.argv[1])
+rows = )" + rows +
+               R"(
+new, old = openpyxl.Workbook(), xlwt.Workbook()
+sheet = old.add_sheet('list')
+for r, row in enumerate(rows):
+    new.active.append(row)
+    for c, cell in enumerate(row): sheet.write(r, c, cell)
+new.save('list.xlsx')
+old.save('list.xls')
+)" + more,
+           {folder.native()});
+}
+
 TEST(AddressListFile, TextIsReadInAnyEncodingUpToTheFirstGap) {
     const TemporaryFolder folder;
     const os::Path file = folder / "list.TXT";
@@ -46,19 +64,8 @@ book.save(sys.argv[1]))",
 TEST(AddressListFile, AWorkbookHasNoHeadingAndItsCellsReadAsShown) {
     const TemporaryFolder folder;
     // A first row of texts over rows with numbers is what a reader takes for a heading.
-    python(R"(
-import openpyxl, os, sys, xlwt
-os.chdir(sys.argv[1])
-rows = [['A-19', '1 Main St', 'Springfield', 'IL', '02134'], [17, '200 E Colfax', 'Denver', 'CO', 80203],
-        [2.5, 'x']]
-new, old = openpyxl.Workbook(), xlwt.Workbook()
-sheet = old.add_sheet('list')
-for r, row in enumerate(rows):
-    new.active.append(row)
-    for c, cell in enumerate(row): sheet.write(r, c, cell)
-new.save('list.xlsx')
-old.save('list.xls'))",
-           {folder.path()});
+    writeWorkbooks(folder.path(), R"([['A-19', '1 Main St', 'Springfield', 'IL', '02134'],
+        [17, '200 E Colfax', 'Denver', 'CO', 80203], [2.5, 'x']])");
     for (const char* book : {"list.xls", "list.xlsx"})
         EXPECT_THAT(listed(folder / book, ListColumns::Five),
                     ElementsAre("A-19|1 Main St,Springfield,IL,02134", "17|200 E Colfax,Denver,CO,80203", "2.5|x,,,"))
@@ -91,20 +98,11 @@ protected:
 };
 
 TEST_F(AddressListWindow, FiveColumnsOfEveryKindOfFileBecomeAShapefile) {
-    python(R"(
-import openpyxl, os, sys, xlwt
-os.chdir(sys.argv[1])
-rows = [[17, '1 Peña Blvd', 'Denver', 'CO', 2134], [18, 'nowhere'], ['A-19', '', 'Springfield', '', '02134'],
-        ['', 'after the end', 'Denver']]
-new, old = openpyxl.Workbook(), xlwt.Workbook()
-sheet = old.add_sheet('list')
-for r, row in enumerate(rows):
-    new.active.append(row)
-    for c, cell in enumerate(row): sheet.write(r, c, cell)
-new.save('list.xlsx')
-old.save('list.xls')
-open('list.txt', 'w', encoding='utf-16').write('\r\n'.join(','.join(map(str, row)) for row in rows)))",
-           {folder.path()});
+    writeWorkbooks(
+        folder.path(),
+        R"([[17, '1 Peña Blvd', 'Denver', 'CO', 2134], [18, 'nowhere'],
+        ['A-19', '', 'Springfield', '', '02134'], ['', 'after the end', 'Denver']])",
+        R"(open('list.txt', 'w', encoding='utf-16').write('\r\n'.join(','.join(map(str, row)) for row in rows)))");
     click(geocoder(), "radiobtn5clm");
     enter(geocoder(), "editEPSG", "no number");
     for (const char* list : {"list.xls", "list.xlsx", "list.txt"}) {
