@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include "mappack/formats/files.h"
+#include "mappack/model/error.h"
+#include "platform/os/code_page.h"
+#include "platform/os/replace.h"
 
 namespace mappack {
 
@@ -26,5 +29,13 @@ QString ConnectionFile::required(const QString& key) const {
 }
 
 QString ConnectionFile::requiredPath(const QString& key) const { return pathNamedIn(path_, required(key)); }
+
+void ConnectionFile::write(const os::Path& file, const QStringList& lines) {
+    for (const QString& line : lines)
+        if (line.contains('\n') || line.contains('\r'))
+            throw Error("A layer's name can't hold a line break: " + line.simplified());
+    const std::string text = ("\r\n[TatukGIS Layer]\r\n" + lines.join("\r\n") + "\r\n").toStdString();
+    os::replaceFile(file, os::CodePage("CP1252").fromUtf8(text).value_or(text));
+}
 
 }  // namespace mappack

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <map>
+
+#include "platform/os/path.h"
 
 namespace mappack {
 
@@ -18,6 +21,10 @@ public:
     QString required(const QString& key) const;
     /// A required value as an absolute path. It may be relative to this file, and have either slash and any case.
     QString requiredPath(const QString& key) const;
+
+    /// Writes the lines under the file's header, in code page 1252 where that holds them, else in UTF-8. A line break
+    /// inside a line throws an `Error`; the file is replaced whole or not at all.
+    static void write(const os::Path& file, const QStringList& lines);
 
 private:
     QString path_;

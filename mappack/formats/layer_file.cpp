@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "mappack/formats/connection_file.h"
 #include "mappack/formats/files.h"
 #include "mappack/formats/gdal_support.h"
 #include "mappack/formats/shapefile.h"
@@ -27,9 +28,8 @@ void writeSqliteFile(const os::Path& connectionFile, const TGIS_LayerVector& lay
     if (name.contains('\n') || name.contains('\r')) throw Error("A layer's name can't hold a line break.");
     const os::Path database = os::companion(connectionFile, ".sqlite");
     writeSqliteLayer(toText(database), name, layer);
-    const QString text = "\r\n[TatukGIS Layer]\r\nDialect=SQLITE\r\nENGINEOPTIONS=16\r\nLayer=" + name +
-                         "\r\nSqlite=" + toText(database.filename()) + "\r\nStorage=Native\r\n";
-    os::replaceFile(connectionFile, text.toStdString());
+    ConnectionFile::write(connectionFile, {"Dialect=SQLITE", "ENGINEOPTIONS=16", "Layer=" + name,
+                                           "Sqlite=" + toText(database.filename()), "Storage=Native"});
 }
 
 /// The first of GDAL's vector drivers that creates files of that extension; none for shapefiles, which are ours.

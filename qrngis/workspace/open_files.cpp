@@ -7,7 +7,6 @@
 #include "mappack/formats/side_files.h"
 #include "mappack/formats/sql_layer.h"
 #include "mappack/model/error.h"
-#include "platform/os/code_page.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/text.h"
 #include "qrngis/workspace/progress_window.h"
@@ -38,14 +37,6 @@ bool isKnownConnection(const os::Path& file) {
 /// The name comes from inside the database, so it is never trusted as a path.
 os::Path connectionFileFor(const QString& layer, const os::Path& database) {
     return database.parent_path() / (os::plainFileName(layer.toStdString()) + ".ttkls");
-}
-
-void writeConnectionFile(const os::Path& file, const QStringList& lines) {
-    for (const QString& line : lines)
-        if (line.contains('\n') || line.contains('\r'))
-            throw Error("A layer's name can't hold a line break: " + line.simplified());
-    const std::string text = ("\r\n[TatukGIS Layer]\r\n" + lines.join("\r\n") + "\r\n").toStdString();
-    os::replaceFile(file, os::CodePage("CP1252").fromUtf8(text).value_or(text));
 }
 
 bool SqliteTableExists(const sql::Connection& database, const QString& table) {
@@ -133,8 +124,8 @@ void openDroppedFiles(Workspace& workspace, const std::vector<os::Path>& paths) 
 }
 
 void WriteSqliteLayerFile(const os::Path& connectionFile, const QString& layer, const os::Path& database) {
-    writeConnectionFile(connectionFile, {"Dialect=SQLITE", "ENGINEOPTIONS=16", "Layer=" + layer,
-                                         "Sqlite=" + ui::toText(database.filename()), "Storage=Native"});
+    ConnectionFile::write(connectionFile, {"Dialect=SQLITE", "ENGINEOPTIONS=16", "Layer=" + layer,
+                                           "Sqlite=" + ui::toText(database.filename()), "Storage=Native"});
 }
 
 int OpenSqliteLayers(Workspace& workspace, const os::Path& database) {
@@ -172,8 +163,8 @@ void OpenFileGeodatabase(Workspace& workspace, os::Path geodatabase) {
     addEach(workspace, names, [&](const QString& name, int index) {
         progress.UpdateProgressWindow(name + " ...", "wait", index, int(names.size()));
         const os::Path file = connectionFileFor(name, geodatabase);
-        writeConnectionFile(file, {"Storage=FileGDB", "Dialect=FileGDB", "Layer=" + name,
-                                   "Path=" + ui::toText(geodatabase.filename())});
+        ConnectionFile::write(file, {"Storage=FileGDB", "Dialect=FileGDB", "Layer=" + name,
+                                     "Path=" + ui::toText(geodatabase.filename())});
         auto layer = std::make_shared<TGIS_LayerFGDB>(ui::toText(file), workspace.viewer().progress());
         layer->editStyle([](Style& style) { style.area.pattern = FillPattern::Clear; });
         return layer;
