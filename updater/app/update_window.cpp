@@ -174,7 +174,7 @@ void TfrmAutoUpdateTessoly::IdHTTP1WorkBegin(qint64 expected) {
 void TfrmAutoUpdateTessoly::IdHTTP1Work(qint64 received) {
     if (expected_ <= 0) return;
     ProgressBar1->setValue(int(std::min(received, expected_) * progressSteps / expected_));
-    StatusBar1->setText(QString::number(expected_ - received) + " bytes" + " " + "remaining.");
+    StatusBar1->setText(QString::number(expected_ - received) + " bytes remaining.");
 }
 
 void TfrmAutoUpdateTessoly::ApplyUpdate(Installation& installation) {
