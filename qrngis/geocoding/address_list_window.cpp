@@ -11,6 +11,18 @@
 
 namespace qrngis {
 
+namespace {
+
+/// Whether a layer of the map is the one that a list written to `shapefile` would give, or shows that file already.
+bool showsFile(const mappack::MapDocument& map, const os::Path& shapefile) {
+    return std::ranges::any_of(map.layers(), [&](const auto& layer) {
+        return layer->name().compare(ui::toText(shapefile.filename()), Qt::CaseInsensitive) == 0 ||
+               os::sameFile(ui::toPath(layer->path()), shapefile);
+    });
+}
+
+}  // namespace
+
 TfrmCreateGeoPoint::TfrmCreateGeoPoint(Workspace& workspace)
     : Form("TfrmCreateGeoPoint", "VevEdere", &workspace.mainWindow()),
       workspace_(workspace),
@@ -61,8 +73,10 @@ void TfrmCreateGeoPoint::bbtnStartClick() {
     const auto folder = os::findFile(ui::toPath(editOutputFolder->text()));
     if (!folder || !is_directory(*folder)) return ui::ShowMessage("please select output folder correctly.");
     if (name.trimmed().isEmpty()) return ui::ShowMessage("please enter a layer name.");
+    const os::Path shapefile = *folder / (os::plainFileName(name.toStdString()) + ".shp");
+    if (showsFile(workspace_.map(), shapefile)) return ui::ShowMessage(name + " is already exist");
 
-    convert(*listFile, *folder / (os::plainFileName(name.toStdString()) + ".shp"));
+    convert(*listFile, shapefile);
     ui::ShowInformation("Done.");
 }
 

@@ -170,6 +170,25 @@ TEST_F(AddressListWindow, RefusesBadInputBeforeAnyRequest) {
     EXPECT_THAT(snapshot(output), IsEmpty());
 }
 
+TEST_F(AddressListWindow, NeverWritesOverTheFilesOfAnOpenLayer) {
+    enter(geocoder(), "editLayerName", "One");
+    ASSERT_THAT(convertText("Springfield"), ElementsAre("Done."));
+    const auto files = snapshot(output);
+    const QStringList layers = layerNames();
+    ASSERT_TRUE(layers.contains("One.shp"));
+
+    for (const char* name : {"One", "one", "One.shp"}) {
+        enter(geocoder(), "editLayerName", name);
+        EXPECT_THAT(convertText("Denver"), ElementsAre(QString(name) + " is already exist"));
+    }
+    // Under a name of its own the layer still shows those files.
+    map().findVector("One.shp")->setName("Springfields");
+    enter(geocoder(), "editLayerName", "One");
+    EXPECT_THAT(convertText("Denver"), ElementsAre("One is already exist"));
+    EXPECT_EQ(snapshot(output), files);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 TEST_F(AddressListWindow, ARunThatFailsKeepsTheOldOutput) {
     ASSERT_THAT(convertText("Springfield"), ElementsAre("Done."));
     const auto files = snapshot(output);
