@@ -156,6 +156,11 @@ void QueryPanel::runQuery(const Layer& layer, const Query& query) {
         const sql::Server& server = workspace_.settings().deployment.accountServer;
         if (!list([&](const Progress& progress) { return RunSqlServerQuery(*served, server, query, progress); }))
             ui::ShowMessage("failed query");
+    } else {
+        // Rows of another layer would zoom to the wrong shapes, or to none.
+        model_.setResult({});
+        showReason("The layer \"" + layer.name() + "\" can't be queried.");
+        workspace_.SetStatusText({}, StatusPanel::Count);
     }
 }
 

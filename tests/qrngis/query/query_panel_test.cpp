@@ -16,6 +16,7 @@ using qrngis::StatusPanel;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 auto Mentions(const char* words) {
     return testing::ResultOf([](const QString& text) { return text.toStdString(); }, HasSubstr(words));
@@ -124,6 +125,30 @@ TEST_F(QueryPanel, ABadQueryIsToldAndLeavesTheRows) {
     clickLayer("raster");
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre("select vector layer (it can not select raster)"));
     EXPECT_THAT(column("NAME"), ElementsAre("Selection", "O'Brien"));
+}
+
+TEST_F(QueryPanel, ALayerThatItCannotQueryEmptiesTheGridAndIsNamed) {
+    writeShapefile(ui::toText(folder / "towns.shp"), *sampleTowns());
+    outputOf({"ogr2ogr", folder / "towns.geojson", folder / "towns.shp"});
+    outputOf({"ogr2ogr", folder / "packed.gpkg", folder / "towns.shp"});
+    add(folder / "towns.geojson");
+    add(folder / "packed.gpkg");
+    map().add(sampleTowns());
+    clickLayer("counties");
+    query("");
+    ASSERT_EQ(status(StatusPanel::Count), "3219 record.");
+
+    for (const char* layer : {"towns", "packed", "towns_2"}) {
+        SCOPED_TRACE(layer);
+        clickLayer(layer);
+        EXPECT_EQ(grid().model()->rowCount(), 0);
+        EXPECT_EQ(status(StatusPanel::Count), "");
+        EXPECT_EQ(status(), QString("The layer \"%1\" can't be queried.").arg(layer));
+    }
+    clickLayer("counties");
+    EXPECT_EQ(status(StatusPanel::Count), "3219 record.");
+    EXPECT_THAT(status(), Not(Mentions("can't be queried")));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
 TEST_F(QueryPanel, AsksTheServerOfAServerLayer) {
