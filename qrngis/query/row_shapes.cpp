@@ -68,8 +68,13 @@ void highlightAllRows(Workspace& workspace, const QueryResult& result, const TGI
     TGIS_LayerVector& scratch = freshScratchLayer(workspace, "_HiliteAllQueryElement");
     if (uids.empty()) throw Error("No listed row has a shape in this layer.");
     scratch.importStructure(layer);
+    const GeometryView first = scratch.geometry(scratch.copyShapes(layer, uids));
     TGIS_ViewerWnd& viewer = workspace.viewer();
-    viewer.setVisibleExtent(scratch.geometry(scratch.copyShapes(layer, uids)).extent());
+    if (dimensionOf(first.type) > 0) return zoomToShape(viewer, first);
+    // A point has no extent to fill the view; the points have one together, unless they are all in one place.
+    const Extent all = scratch.extent();
+    if (all.width() == 0 && all.height() == 0) return zoomToShape(viewer, Geometry::point(all.centre()));
+    viewer.setVisibleExtent(all);
     viewer.setZoom(viewer.zoom() * 0.7);
 }
 

@@ -13,7 +13,8 @@ std::vector<mappack::Uid> shapesOfRows(const QueryResult& result, const mappack:
 
 /// Highlights the row's shape and zooms to it. Throws when there is none.
 void highlightRow(Workspace& workspace, const QueryResult& result, int row, const mappack::TGIS_LayerVector& layer);
-/// Highlights the shapes of all rows, and zooms to the first. Throws when there is none.
+/// Highlights the shapes of all rows, and zooms to the first, or to all of them if they are points. Throws when there
+/// is none.
 void highlightAllRows(Workspace& workspace, const QueryResult& result, const mappack::TGIS_LayerVector& layer);
 
 }  // namespace qrngis

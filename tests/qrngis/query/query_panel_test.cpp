@@ -197,6 +197,27 @@ TEST_F(QueryPanel, SortsNumbersAsNumbersAndZoomsToTheRowsOwnShape) {
     EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
+TEST_F(QueryPanel, HighlightingAllPointsShowsThemAll) {
+    TGIS_LayerVector points("sites", CoordinateSystem::fromEpsg(4269), ShapeType::Point);
+    points.addField({"NAME", FieldType::String, 8});
+    const std::vector<std::pair<const char*, Point>> sites = {{"west", {-104, 39}}, {"east", {-90, 40}}};
+    for (const auto& [name, place] : sites) points.setValue(points.addShape(Geometry::point(place)), 0, name);
+    addShapefile(points);
+    const auto inView = [&](double latitude, double longitude) {
+        return viewer().rect().contains(pixelAt(latitude, longitude));
+    };
+
+    query("");
+    click(panel(), "bbtnHighlightallQuery");
+    EXPECT_TRUE(inView(39, -104) && inView(40, -90));
+    EXPECT_GT((pixelAt(40, -90) - pixelAt(39, -104)).manhattanLength(), viewer().width() / 2);
+    query("NAME = 'east'");
+    click(panel(), "bbtnHighlightallQuery");
+    EXPECT_EQ(viewer().scaleAsText(), "1:500000");
+    EXPECT_LE((pixelAt(40, -90) - viewer().rect().center()).manhattanLength(), 2);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
 TEST_F(QueryPanel, FindsRenumberedShapesByTheirKey) {
     TGIS_LayerVector& towns = addShapefile(*sampleTowns());
     query("NAME <> 'Selection'");
