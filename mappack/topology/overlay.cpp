@@ -103,6 +103,17 @@ GeometryTable unionGroups(const TGIS_LayerVector& layer, std::span<const std::ve
     return GeometryTable(viewsOf(unions));
 }
 
+std::vector<double> areasAsRepaired(const TGIS_LayerVector& layer, std::span<const Uid> uids) {
+    const auto table = layer.geometries();
+    const std::vector<Row> rows = layer.rowsOf(uids);
+    std::vector<double> areas(rows.size());
+    parallelFor(rows.size(), grainFor(rows.size()), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            areas[i] = areaAsRepaired((*table)[rows[i]], layer.coordinateSystem());
+    });
+    return areas;
+}
+
 Geometry unionShapes(const ShapeSet& shapes, const Progress& progress) {
     constexpr std::size_t kShapesPerSlice = 2048;
     const std::vector<GeometryView> views = viewsOf(shapes.layer, shapes.uids);

@@ -37,6 +37,9 @@ Pieces clipShapes(const ShapeSet& input, GeometryView area, const Progress& prog
 GeometryTable unionGroups(const TGIS_LayerVector& layer, std::span<const std::vector<Uid>> groups,
                           const Progress& progress = {});
 
+/// The `areaAsRepaired` of each shape, on all cores.
+std::vector<double> areasAsRepaired(const TGIS_LayerVector& layer, std::span<const Uid> uids);
+
 /// The `unionOf` the shapes.
 Geometry unionShapes(const ShapeSet& shapes, const Progress& progress = {});
 

@@ -55,6 +55,13 @@ Geometry unionOf(std::span<const GeometryView> geometries) {
     return geos::extract(geos::own(GEOSUnaryUnion_r(context(), all.get())), type);
 }
 
+double areaAsRepaired(GeometryView geometry, const CoordinateSystem& system) {
+    if (geometry.type != ShapeType::Polygon) return 0;
+    geos::Handle copy = geos::convert(geometry);
+    if (geos::isValid(copy)) return system.area(geometry);
+    return system.area(geos::extract(geos::repaired(std::move(copy)), ShapeType::Polygon));
+}
+
 Geometry buffer(GeometryView geometry, double distance, int quarterCirclePoints) {
     distance = std::abs(distance);
     if (!std::isfinite(distance)) return {};

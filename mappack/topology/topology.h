@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "mappack/model/geometry.h"
+#include "mappack/model/coordinate_system.h"
 
 // Operations on single geometries, which must share a coordinate system. Any thread may call them. An invalid input
 // (a self-crossing ring, a line of one vertex) is repaired in a working copy. "No result" is an empty geometry.
@@ -14,6 +14,10 @@ Geometry intersection(GeometryView a, GeometryView b, ShapeType wanted = ShapeTy
 
 /// The union of the list. Of mixed types, only the highest dimension is kept.
 Geometry unionOf(std::span<const GeometryView> geometries);
+
+/// The area on the ground in `system`, of a polygon as it is repaired for the operations here: a ring that crosses
+/// itself has no area of its own. 0 for points and lines.
+double areaAsRepaired(GeometryView geometry, const CoordinateSystem& system);
 
 /// The area within `distance` (its sign is ignored) of the geometry, with that many points on each quarter circle.
 /// With 0 of them a point becomes an axis-parallel square.

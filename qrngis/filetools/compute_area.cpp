@@ -4,6 +4,7 @@
 
 #include "mappack/formats/files.h"
 #include "mappack/formats/shapefile.h"
+#include "mappack/topology/overlay.h"
 
 namespace qrngis {
 
@@ -18,7 +19,7 @@ double computeAreas(const os::Path& outputFolder, const os::Path& input, int eps
     TGIS_LayerSHP source(toText(os::companion(input, ".shp")), 0, progress);
     source.setCoordinateSystem(system);
     const std::vector<Uid> shapes = source.find();
-    const std::vector<double> areas = source.areas(shapes);
+    const std::vector<double> areas = areasAsRepaired(source, shapes);
 
     TGIS_LayerVector output(source.name(), system, ShapeType::Polygon);
     output.importStructure(source);

@@ -30,7 +30,7 @@ std::vector<double> areasOfSources(const TGIS_LayerVector& layer, const std::vec
         placeOfRow[row] = distinct.size();
         distinct.push_back(layer.uidAt(row));
     }
-    const std::vector<double> measured = layer.areas(distinct);
+    const std::vector<double> measured = areasAsRepaired(layer, distinct);
     std::vector<double> areas(rows.size());
     std::ranges::transform(rows, areas.begin(), [&](Row row) { return measured[placeOfRow[row]]; });
     return areas;

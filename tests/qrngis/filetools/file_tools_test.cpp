@@ -2,6 +2,7 @@
 #include <QMimeData>
 
 #include "platform/ui/status_bar.h"
+#include "qrngis/filetools/compute_area.h"
 #include "qrngis/filetools/merge.h"
 #include "tests/qrngis/support/tool_test.h"
 
@@ -60,6 +61,16 @@ TEST_F(FileTools, ComputeAreaMeasuresInTheGivenSystem) {
     const Uid colorado = states.find({.condition = "NAME = 'Colorado'"}).at(0);
     EXPECT_NEAR(states.value(colorado, "QRN_AREA").toDouble(), 269.6e9, 0.5e9);
     EXPECT_NEAR(total().toDouble(), 9.35e12, 0.1e12);
+}
+
+TEST(ComputeArea, MeasuresASelfCrossingShapeAsTheOverlaysRepairIt) {
+    const test::TemporaryFolder folder;
+    const Geometry tie = Geometry::polygon({{-100, 40}, {-99, 41}, {-99, 40}, {-100, 41}});
+    writeShapefile(toText(folder / "tie.shp"), *layerOf("", {}, {{tie}}, 4269));
+    os::createFolders(folder / "out");
+    const double total = computeAreas(folder / "out", folder / "tie.shp", 4269);
+    EXPECT_NEAR(total, 4.7e9, 0.1e9);
+    EXPECT_NEAR(TGIS_LayerSHP(toText(folder / "out" / "tie.SHP")).value(1, "QRN_AREA").toDouble(), total, 1e-4);
 }
 
 TEST_F(FileTools, MergeLosesNoValueAndNoLetter) {

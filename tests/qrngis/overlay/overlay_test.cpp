@@ -71,6 +71,27 @@ TEST(Intersect, ConservesAreaAcrossCoordinateSystems) {
     EXPECT_TRUE((Extent{-103, 36, -94, 41}).contains(result->extent()));
 }
 
+TEST(Intersect, MeasuresASelfCrossingShapeAsItCutsIt) {
+    const auto tie = layerOf("tie", {}, {{Geometry::polygon({{-100, 40}, {-99, 41}, {-99, 40}, {-100, 41}})}}, 4269);
+    const auto halves = layerOf("halves", {}, {{box(-101, 39, -99.7, 42)}, {box(-99.7, 39, -98, 42)}}, 4269);
+    const auto cut = intersectLayers(all(*tie), all(*halves), ShapeType::Polygon);
+    ASSERT_EQ(cut->shapeCount(), 2u);
+    const auto areasIn = [](const TGIS_LayerVector& layer, const char* field) {
+        std::vector<double> areas;
+        for (const Uid uid : layer.find()) areas.push_back(layer.value(uid, field).toDouble());
+        return areas;
+    };
+    const double source = areasIn(*cut, "qrninsqmt").at(0);
+    EXPECT_NEAR(source, 4.7e9, 0.1e9);
+    const std::vector<double> pieces = areasIn(*cut, "qrnptsqmt");
+    EXPECT_NEAR(pieces[0] + pieces[1], source, 1e-5 * source);
+
+    const auto whole =
+        intersectLayers(all(*tie), all(*layerOf("all", {}, {{box(-101, 39, -98, 42)}}, 4269)), ShapeType::Polygon);
+    EXPECT_THAT(areasIn(*whole, "qrnptsqmt"), ElementsAre(DoubleNear(source, 1e-6 * source)));
+    EXPECT_THAT(areasIn(*whole, "qrninsqmt"), ElementsAre(DoubleNear(source, 1e-6 * source)));
+}
+
 TEST(Clip, CutsOnceWhereClippingPolygonsOverlapAndTakesSelfCrossingOnes) {
     const auto frames = layerOf("frames", {}, {{box(0, 0, 6, 2)}, {box(4, 0, 8, 2)}, {Geometry::point({50, 1})}});
     const auto roads = layerOf("roads", {{"ID", Number}},
