@@ -14,8 +14,9 @@ void checked(const std::function<void()>& command) {
     clearError();
     command();
     if (!failed()) return;
+    const int code = errorState.DbfError;
     const std::string text = LastErrorText();
-    throw EVarkelError(text.empty() ? ErrorText(errorState.DbfError) : text);
+    throw CommandFailure(code, text.empty() ? ErrorText(code) : text);
 }
 
 HeldTable::HeldTable(const std::string& fileName) {

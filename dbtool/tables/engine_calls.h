@@ -11,8 +11,18 @@ namespace dbtool {
 
 using FieldList = std::vector<dbengine::TDbfFieldDesc>;
 
+/// An engine command's failure, with the engine's code.
+class CommandFailure : public dbengine::EVarkelError {
+public:
+    CommandFailure(int code, const std::string& text) : EVarkelError(text), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
 /// Runs an engine command that depends on the outside world, such as a file that the user chose. A failure is thrown as
-/// `dbengine::EVarkelError` with the engine's text, where it would otherwise end the program.
+/// `CommandFailure` with the engine's text, where it would otherwise end the program.
 void checked(const std::function<void()>& command);
 
 /// A table held exclusively in a work area of its own, without its index.

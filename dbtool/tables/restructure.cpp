@@ -42,6 +42,12 @@ FieldRenames renamesOf(const std::vector<NewField>& fields, const FieldList& sou
     return renames;
 }
 
+/// Whether the engine's code is that of a file call that failed, as on a full disk, rather than of records that can't
+/// be read as a table's. The system's codes are those below 200.
+bool isFileFailure(int code) {
+    return (code > 0 && code < errNotDbase) || code == errDiskSpace || code == errMemoDiskFull || code == errMemoWrite;
+}
+
 /// Leaves the source held, so that nobody adds to it what the new table would lack.
 void carryRecords(const RestructureRequest& request, const std::string& staged, std::optional<HeldTable>& source) {
     try {
@@ -49,8 +55,11 @@ void carryRecords(const RestructureRequest& request, const std::string& staged, 
         HeldTable table(staged);
         checked([&] { AppendFromMapped(request.source, pairFields(request.fields, source->fields())); });
         table.close();
-    } catch (const EVarkelError& error) {
-        throw ImportError("Could not import data from:\r" + request.source + "\r" + error.what());
+    } catch (const CommandFailure& failure) {
+        const std::string text = "Could not import data from:\r" + request.source + "\r" + failure.what();
+        // An emptied table is no answer to a disk that is full or failing, or to a table that others use.
+        if (isFileFailure(failure.code())) throw EVarkelError(text);
+        throw ImportError(text);
     }
 }
 

@@ -7,6 +7,10 @@ namespace {
 
 constexpr QStringView alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+/// Begins the stored form of a password that code page 1252 can't hold, whose bytes are then its UTF-8. Packed text
+/// never holds it, so older forms read as they always did; an older program takes it for a wrong password.
+constexpr QChar utf8Mark = u'*';
+
 enum class Direction { Encipher, Decipher };
 
 std::string withKeyStream(std::string bytes, CipherNumbers numbers, Direction direction) {
@@ -43,10 +47,15 @@ QString packSixBits(std::string_view bytes) {
 }
 
 QString EncodeStoredPassword(const QString& password, CipherNumbers numbers) {
-    return packSixBits(withKeyStream(os::utf16ToAnsi(password.toStdU16String()), numbers, Direction::Encipher));
+    const std::u16string text = password.toStdU16String();
+    const std::string ansi = os::utf16ToAnsi(text);
+    if (os::ansiToUtf16(ansi) == text) return packSixBits(withKeyStream(ansi, numbers, Direction::Encipher));
+    return utf8Mark + packSixBits(withKeyStream(password.toStdString(), numbers, Direction::Encipher));
 }
 
 QString DecodeStoredPassword(const QString& stored, CipherNumbers numbers) {
+    if (stored.startsWith(utf8Mark))
+        return QString::fromStdString(withKeyStream(unpackSixBits(stored.mid(1)), numbers, Direction::Decipher));
     return QString::fromStdU16String(
         os::ansiToUtf16(withKeyStream(unpackSixBits(stored), numbers, Direction::Decipher)));
 }

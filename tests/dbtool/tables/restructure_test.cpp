@@ -48,12 +48,35 @@ TEST_F(Restructure, FailingAnyFileCallLeavesTheTableWhole) {
     EXPECT_THAT(inOrderOf("people.dbf", "BYNAME"), ElementsAre("Ann", "Bob", "Cy"));
 }
 
+TEST_F(Restructure, AFullDiskIsReportedAsSuchAndNeverOffersToEmpty) {
+    const std::string table = createPeople({"BYNAME,F,F,NAME", ""});
+    std::vector<NewField> fields = fieldsOf(table);
+    fields[0].definition.length = 40;
+    const auto before = test::snapshot(folder.path());
+    int failures = 0;
+    for (int nth = 1;; ++nth) {
+        ASSERT_LT(nth, 200);
+        try {
+            const test::FileFault fullDisk(nth, test::FileFault::FromThenOn, test::FileFault::writes);
+            restructure({table, table, fields});
+            break;
+        } catch (const ImportError& error) {
+            ADD_FAILURE() << "write " << nth << " offers to empty the table: " << error.what();
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), ContainsRegex("Error # (101|29|1005) |No space left")) << "write " << nth;
+        }
+        ASSERT_EQ(test::snapshot(folder.path()), before) << "write " << nth;
+        ++failures;
+    }
+    EXPECT_GT(failures, 5);
+}
+
 TEST_F(Restructure, RefusesATableInUseEvenToEmptyIt) {
     const std::string table = createPeople();
     const std::vector<NewField> fields = fieldsOf(table);
     const auto before = test::snapshot(folder.path());
     const os::File user = os::File::open(table);
-    EXPECT_THROW(restructure({table, table, fields}), ImportError);
+    EXPECT_THROW(restructure({table, table, fields}), dbengine::EVarkelError);
     EXPECT_THROW(restructure({table, "", fields}), os::FileError);
     EXPECT_EQ(test::snapshot(folder.path()), before);
 }

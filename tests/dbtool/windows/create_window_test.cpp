@@ -2,6 +2,7 @@
 
 #include "dbtool/windows/structure_grid.h"
 #include "tests/dbtool/support/tool_test.h"
+#include "tests/support/faults.h"
 #include "tests/support/qt/windows.h"
 
 namespace dbtool {
@@ -119,6 +120,30 @@ TEST_F(CreateWindow, SaveAsModifiesOrOverwritesAnExistingTable) {
                                                                                                          : "x|theirs");
     }
     EXPECT_THAT(readIndependently("mine.dbf"), ElementsAre("A", "mine"));
+}
+
+TEST_F(CreateWindow, AFullDiskIsReportedAndLeavesTheTableAsItWas) {
+    createPeople({"BYNAME,F,F,NAME", ""});
+    choose("OptionOpen", "people.dbf");
+    typeAt(0, widthColumn, "40\t");
+    const auto before = test::snapshot(folder.path());
+    for (int nth = 1;; ++nth) {
+        ASSERT_LT(nth, 200);
+        dialogs.buttons = {QMessageBox::Yes, QMessageBox::Yes};
+        {
+            // Room is made before the answer, so an emptied table would be saved.
+            const test::FileFault fullDisk(nth, test::FileFault::Once, test::FileFault::writes);
+            test::click(window, "OptionSave");
+        }
+        if (test::snapshot(folder.path()) != before) break;
+        const std::vector<QString> messages = dialogs.takeMessages();
+        ASSERT_THAT(messages, SizeIs(1)) << "write " << nth;
+        EXPECT_THAT(messages[0].toStdString(),
+                    AllOf(Not(HasSubstr("empty the file")), ContainsRegex("Error # (101|29|1005) |No space left")))
+            << "write " << nth;
+    }
+    EXPECT_THAT(readIndependently("people.dbf"), Contains("Cy|85|1940-03-04|True|old"));
+    EXPECT_EQ(grid.item(0, widthColumn)->text(), " 40");
 }
 
 TEST_F(CreateWindow, ADamagedTableIsEmptiedOnlyOnYes) {

@@ -88,5 +88,26 @@ TEST_F(SettingsTest, AReadOnlyFolderIsReportedAndNothingIsWritten) {
     EXPECT_TRUE(is_empty(folder.path()));
 }
 
+TEST_F(SettingsTest, AStoredPasswordComesBackWholeInAnyScript) {
+    // The form that stored files hold for passwords that code page 1252 can write.
+    os::writeFile(folder / "deployment.ini", "[StoredPassword]\nStart=4660\nMultiplier=65245\nAddend=43981\n");
+    os::writeFile(file, "[Settings]\nloginuserid=ann\nloginpassword=BVN3MuOQz/eOZiG\n");
+    Settings stored(folder.path());
+    stored.LoadSavedLogin();
+    EXPECT_EQ(stored.environment.login_password, "Secret pä€ÿ");
+    ASSERT_TRUE(stored.SaveLogin());
+    EXPECT_EQ(os::IniFile::load(file).get("Settings", "loginpassword"), "BVN3MuOQz/eOZiG");
+
+    for (const QString password : {"пароль", "密码 pä€", "😀"}) {
+        Settings settings(folder.path());
+        settings.environment.login_password = password;
+        ASSERT_TRUE(settings.SaveLogin());
+        EXPECT_THAT(os::readFile(file), Not(HasSubstr(password.toStdString())));
+        Settings next(folder.path());
+        next.LoadSavedLogin();
+        EXPECT_EQ(next.environment.login_password, password);
+    }
+}
+
 }  // namespace
 }  // namespace qrngis
