@@ -110,6 +110,42 @@ TEST(Clip, CutsOnceWhereClippingPolygonsOverlapAndTakesSelfCrossingOnes) {
     EXPECT_THAT([&] { makeUnion(*flat, false); }, FailsWith("Can not create union of polygons"));
 }
 
+TEST(Export, KeepsHeightsAndMeasuresInAnySystem) {
+    const test::TemporaryFolder folder;
+    const std::pair<const char*, const char*> shapes[] = {
+        {"points", "POINT M (10 20 100)"},
+        {"lines", "LINESTRING M (10 20 1,11 21 2)"},
+        {"areas", "POLYGON M ((10 20 1,10 21 2,11 21 3,10 20 1))"},
+        {"multipoints", "MULTIPOINT M ((10 20 7),(11 21 8))"},
+        {"heights", "POLYGON ZM ((10 20 5 1,10 21 6 2,11 21 7 3,10 20 5 1))"}};
+    for (const auto& [name, wkt] : shapes) {
+        SCOPED_TRACE(name);
+        const os::Path source = folder / (std::string(name) + ".shp");
+        test::python(R"(
+import sys
+from osgeo import ogr, osr
+ogr.UseExceptions()
+system = osr.SpatialReference()
+system.ImportFromEPSG(4326)
+shape = ogr.CreateGeometryFromWkt(sys.argv[2])
+file = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+layer = file.CreateLayer('x', system, shape.GetGeometryType())
+layer.CreateField(ogr.FieldDefn('ID', ogr.OFTInteger))
+feature = ogr.Feature(layer.GetLayerDefn())
+feature.SetGeometry(shape)
+layer.CreateFeature(feature)
+file = None)",
+                     {source, wkt});
+        const TGIS_LayerSHP layer(toText(source));
+        exportLayer(layer, {toText(folder / "same.shp"), layer.coordinateSystem()});
+        EXPECT_THAT(ogrinfo(folder / "same.shp"), HasSubstr(wkt));
+        exportLayer(layer, {toText(folder / "moved.shp"), CoordinateSystem::fromEpsg(3857)});
+        const std::string moved = ogrinfo(folder / "moved.shp");
+        EXPECT_THAT(moved, AllOf(HasSubstr(std::string(wkt).substr(0, std::string(wkt).find('('))),
+                                 HasSubstr("1113194.90793274 2273030.92698769 "), Not(HasSubstr("(10 20"))));
+    }
+}
+
 TEST(Dissolve, CountiesMakeTheStates) {
     const TGIS_LayerSHP counties(toText(test::sample("counties.shp")));
     const auto states = dissolve(counties, {"STATE"});
