@@ -63,8 +63,9 @@ bool isShapefileNameTaken(const QString& path);
 ///
 /// Heights and measures are kept when the layer is a shapefile that has them.
 ///
-/// Nothing is cut: fields are widened to fit their values, floats are "F" fields of width 20 with 5 decimals or the
-/// field's own if those are more, and names over 10 bytes are shortened and kept whole in the field side file.
+/// Nothing is cut: fields keep their definitions, widened to fit their values (a float is rounded to its decimals; one
+/// without a width is an "F" field of width 20 with at least 5), and names over 10 bytes are shortened and kept whole
+/// in the field side file.
 /// Throws `Error` for what a shapefile cannot hold: text over 254 bytes, or a mixture of points, lines and polygons.
 void writeShapefile(const QString& path, const TGIS_LayerVector& layer, const ShapefileOptions& options = {},
                     const Progress& progress = {});
