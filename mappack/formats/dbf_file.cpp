@@ -116,6 +116,7 @@ void DbfFile::readFields() {
         if (name.empty() || offset > recordSize_) throw Error("The field list of the dBASE table is damaged.");
         stored.foreign = !isKnownKind(stored.letter, stored.field.width);
         stored.field.type = stored.foreign ? FieldType::String : typeOf(stored);
+        stored.field.dbaseLetter = stored.letter;
         fields_.push_back(stored);
     }
     headerTail_ = rest.substr(std::min<std::size_t>(1, rest.size()));

@@ -63,7 +63,8 @@ void encodeCell(char* to, const Field& field, const Column& column, Row row, Tex
     }
 }
 
-/// The dBASE definition of a field that comes from no dBASE table.
+/// The dBASE definition of a field that comes from no dBASE table here. A float keeps the width and decimals that it
+/// has, and those that have none get enough decimals for most measures.
 char defineAnew(Field& field) {
     const int width = field.width > 0 ? field.width : kUsualWidth;
     const auto define = [&](char letter, int newWidth, int decimals) {
@@ -74,7 +75,9 @@ char defineAnew(Field& field) {
     switch (field.type) {
         case FieldType::String: return define('C', width, 0);
         case FieldType::Number: return define('N', width, field.decimals);
-        case FieldType::Float: return define('F', kFloatWidth, std::max(field.decimals, kFloatDecimals));
+        case FieldType::Float:
+            if (field.width <= 0) return define('F', kFloatWidth, std::max(field.decimals, kFloatDecimals));
+            return define(field.dbaseLetter == 'N' ? 'N' : 'F', field.width, field.decimals);
         case FieldType::Boolean: return define('L', 1, 0);
         default: return define('D', 8, 0);
     }

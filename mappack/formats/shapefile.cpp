@@ -98,7 +98,8 @@ void TGIS_LayerSHP::load(std::shared_ptr<GeometryTable> sameGeometries, const Pr
     if (!sameGeometries) {
         const ShpFile file(shp);
         data.geometries = std::make_shared<GeometryTable>(file.readGeometries(progress));
-        setDefaultShapeType(shp::typeOfCode(file.typeCode()));
+        typeCode_ = file.typeCode();
+        setDefaultShapeType(shp::typeOfCode(typeCode_));
     }
     const std::size_t rows = data.geometries->size();
 
@@ -132,10 +133,20 @@ void TGIS_LayerSHP::save() {
     });
 }
 
+void TGIS_LayerSHP::checkUnchanged() const {
+    if (stampOf(toPath(path())) != stamp_)
+        throw Error("Its files have changed since it was opened. Export the layer to keep your edits.");
+}
+
+TGIS_LayerSHP::Dimensions TGIS_LayerSHP::dimensions() const {
+    if (!shp::hasHeights(typeCode_) && !shp::hasMeasures(typeCode_)) return {};
+    checkUnchanged();
+    return {std::make_unique<ShpFile>(toPath(path())), storedRowCount()};
+}
+
 void TGIS_LayerSHP::writeEdits() const {
     const os::Path shp = toPath(path());
-    if (stampOf(shp) != stamp_)
-        throw Error("Its files have changed since it was opened. Export the layer to keep your edits.");
+    checkUnchanged();
 
     StagedShapefile staged(shp);
     std::vector<Row> rows(rowCount());
@@ -167,9 +178,15 @@ void writeShapefile(const QString& path, const TGIS_LayerVector& layer, const Sh
             options.emptyType != ShapeType::Unknown ? options.emptyType : layer.defaultShapeType();
         const VectorData& data = layer.data();
         const DbfWriter writer(data.attributes, rows, TextEncoding::ofCodePage(options.codePage));
+        const auto* file = dynamic_cast<const TGIS_LayerSHP*>(&layer);
+        TGIS_LayerSHP::Dimensions original = file ? file->dimensions() : TGIS_LayerSHP::Dimensions();
+        // Shapes of other kinds were asked for than the file holds.
+        if (std::ranges::none_of(rows, [&](Row row) { return row < original.rows; })) original = {};
 
         StagedShapefile staged(os::resolve(toPath(path)));
-        staged.writeShapes({*data.geometries, rows, {layer.coordinateSystem(), system}, emptyType}, progress);
+        staged.writeShapes(
+            {*data.geometries, rows, {layer.coordinateSystem(), system}, emptyType, original.file.get(), original.rows},
+            progress);
         staged.writeTable(writer, data.deleted);
         staged.writeText(".cpg", writer.encoding().cpgText());
         staged.writeText(".prj", system.esriWkt().toStdString());

@@ -5,6 +5,7 @@
 namespace mappack {
 
 class DbfFile;
+class ShpFile;
 
 inline constexpr int kUtf8CodePage = 65001;
 
@@ -23,12 +24,22 @@ public:
     /// Refuses if the files have changed since they were read, or another program is writing to them.
     void save() override;
 
+    /// The heights and measures, which only the file keeps: its ".shp" as it was read, whose records are the first
+    /// `rows` rows. No file for one that has none. Throws if the files have changed since.
+    struct Dimensions {
+        std::unique_ptr<const ShpFile> file;
+        std::size_t rows = 0;
+    };
+    Dimensions dimensions() const;
+
 private:
     void load(std::shared_ptr<GeometryTable> sameGeometries, const Progress& progress);
+    void checkUnchanged() const;
     void writeEdits() const;
 
     int assumedCodePage_;
     std::shared_ptr<const DbfFile> table_;
+    int typeCode_ = 0;
     /// The sizes and times of the files when they were read.
     std::vector<std::int64_t> stamp_;
 };
@@ -50,8 +61,11 @@ bool isShapefileNameTaken(const QString& path);
 /// Writes a layer as a shapefile, all or nothing, in place of any that is there (even the layer's own, which stays
 /// usable). Of the files beside it only the shapefile's own are replaced or removed.
 ///
-/// Nothing is cut: fields are widened to fit their values, floats are "F" fields of width 20 with 5 decimals or the
-/// field's own if those are more, and names over 10 bytes are shortened and kept whole in the field side file.
+/// Heights and measures are kept when the layer is a shapefile that has them.
+///
+/// Nothing is cut: fields keep their definitions, widened to fit their values (a float is rounded to its decimals; one
+/// without a width is an "F" field of width 20 with at least 5), and names over 10 bytes are shortened and kept whole
+/// in the field side file.
 /// Throws `Error` for what a shapefile cannot hold: text over 254 bytes, or a mixture of points, lines and polygons.
 void writeShapefile(const QString& path, const TGIS_LayerVector& layer, const ShapefileOptions& options = {},
                     const Progress& progress = {});

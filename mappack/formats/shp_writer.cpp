@@ -93,6 +93,34 @@ void encodeContent(char* to, const Vertices& vertices, const Extent& extent, int
     std::memcpy(to, vertices.points.data(), vertices.points.size() * sizeof(Point));
 }
 
+void checkFinite(std::span<const Point> points, Row row) {
+    if (!std::ranges::all_of(points, [](Point p) { return std::isfinite(p.x + p.y); }))
+        throw Error(QString("Shape %1 lies outside the area of the coordinate system.").arg(row + 1));
+}
+
+/// Converts the points of a record's content in place, and returns their new extent.
+Extent convertContent(char* content, const CoordinateTransform& transform, Row row) {
+    const int code = loadLittle<std::int32_t>(content);
+    const ShapeType type = shp::typeOfCode(code);
+    if (type == ShapeType::Unknown) return {};
+    std::size_t pointsAt = 4, count = 1;
+    if (type == ShapeType::MultiPoint) {
+        count = loadLittle<std::uint32_t>(content + shp::kCountsAt);
+        pointsAt = shp::kCountsAt + 4;
+    } else if (type != ShapeType::Point) {
+        count = loadLittle<std::uint32_t>(content + shp::kCountsAt + 4);
+        pointsAt = shp::kCountsAt + 8 + 4 * loadLittle<std::uint32_t>(content + shp::kCountsAt);
+    }
+    std::vector<Point> points(count);
+    std::memcpy(points.data(), content + pointsAt, count * sizeof(Point));
+    transform.apply(points);
+    checkFinite(points, row);
+    std::memcpy(content + pointsAt, points.data(), count * sizeof(Point));
+    const Extent extent = extentOf(points);
+    if (type != ShapeType::Point) storeLittle(content + 4, extent);
+    return extent;
+}
+
 class ShpWriter {
 public:
     explicit ShpWriter(const ShpContent& content) : content_(content), code_(typeCodeOf(content)) {
@@ -143,12 +171,12 @@ private:
     Extent encode(char* to, Row row, Vertices& vertices) const {
         if (isCopied(row)) {
             content_.original->readContent(row, to);
-            return content_.geometries.extent(row);
+            if (content_.transform.isIdentity()) return content_.geometries.extent(row);
+            return convertContent(to, content_.transform, row);
         }
         if (content_.geometries[row].isEmpty()) return {};
         vertices.assign(content_.geometries[row], content_.transform);
-        if (!std::ranges::all_of(vertices.points, [](Point p) { return std::isfinite(p.x + p.y); }))
-            throw Error(QString("Shape %1 lies outside the area of the coordinate system.").arg(row + 1));
+        checkFinite(vertices.points, row);
         const Extent extent = extentOf(vertices.points);
         encodeContent(to, vertices, extent, code_);
         return extent;

@@ -12,7 +12,8 @@ struct ShpContent {
     CoordinateTransform transform;
     /// The type of the file if no row has a geometry.
     ShapeType emptyType = ShapeType::Unknown;
-    /// The first `originalRows` rows of the table are copied from this file, heights and measures included.
+    /// The first `originalRows` rows of the table are copied from this file, heights and measures included. Their
+    /// points are converted by `transform`, and their heights and measures are kept as they are.
     const ShpFile* original = nullptr;
     std::size_t originalRows = 0;
 };

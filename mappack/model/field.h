@@ -15,7 +15,8 @@ enum class FieldType { String = 0, Number = 1, Float = 2, Boolean = 3, Date = 4 
 /// The decimals of a `Float` field whose source names none: enough to write it out without loss.
 inline constexpr int kDecimalsOfDouble = 15;
 
-/// An attribute of a layer. Width and decimals guide how it is written to a file; they never cut a value in memory.
+/// An attribute of a layer. Width and decimals guide how it is written to a file, where a value may widen the field but
+/// is rounded to its decimals; they never cut a value in memory.
 struct Field {
     Field() = default;
     Field(const QString& fieldName, FieldType fieldType, int fieldWidth = 0, int fieldDecimals = 0)
@@ -27,6 +28,9 @@ struct Field {
     FieldType type = FieldType::String;
     int width = 0;
     int decimals = 0;
+    /// The letter of the dBASE field that it was read from, which a `Float` keeps ('N' or 'F'); 0 for one from
+    /// elsewhere.
+    char dbaseLetter = 0;
 
     bool isNumeric() const { return type == FieldType::Number || type == FieldType::Float; }
 

@@ -11,10 +11,10 @@ bool holdsPoints(ShapeType type) { return type == ShapeType::Point || type == Sh
 /// Returns where each field of `overlay` went.
 std::vector<int> addOverlayFields(TGIS_LayerVector& result, const TGIS_LayerVector& overlay) {
     std::vector<int> targets;
-    for (const Field& field : overlay.fields()) {
-        const QString name = result.uniqueFieldName(field.name);
-        targets.push_back(
-            result.addField(name == field.name ? field : Field(name, field.type, field.width, field.decimals)));
+    for (Field field : overlay.fields()) {
+        if (const QString name = result.uniqueFieldName(field.name); name != field.name)
+            field.name = field.newName = name;
+        targets.push_back(result.addField(field));
     }
     return targets;
 }

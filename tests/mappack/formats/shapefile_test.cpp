@@ -42,13 +42,13 @@ TEST_F(Shapefile, GdalReadsBackWhatWasWritten) {
     writeShapefile(path, *places);
 
     const std::string features = ogrinfo(shp);
-    for (const char* line : {"ID[\"EPSG\",4269]", "RATE: Real (20.5)", "a_rather_l: Real (20.8)",
+    for (const char* line : {"ID[\"EPSG\",4269]", "RATE: Real (10.3)", "a_rather_l: Real (10.8)",
                              "Extent: (0.000000, 0.000000) - (21.000000, 4.000000)", "NAME (String) = Doña Ana 東京",
-                             "POP (Integer64) = 9007199254740993", "RATE (Real) = -12345.12500",
+                             "POP (Integer64) = 9007199254740993", "RATE (Real) = -12345.125\n",
                              "SINCE (Date) = 1899/12/31", "POP (Integer64) = (null)", "a_rather_l (Real) = 0.12345678",
-                             "a_rather_1 (Real) = 100000000000000000000.00000", "Feature Count: 5",
-                             "POLYGON ((0 0,0 4,4 4,4 0,0 0),(1 1,2 1,2 2,1 2,1 1))", "MULTIPOLYGON (((10 0,",
-                             "POLYGON ((0 0,1 1,1 0,0 0))"})
+                             "a_rather_1: Real (254.0)", "a_rather_1 (Real) = 100000000000000000000",
+                             "Feature Count: 5", "POLYGON ((0 0,0 4,4 4,4 0,0 0),(1 1,2 1,2 2,1 2,1 1))",
+                             "MULTIPOLYGON (((10 0,", "POLYGON ((0 0,1 1,1 0,0 0))"})
         EXPECT_THAT(features, HasSubstr(line));
     EXPECT_EQ(TGIS_LayerSHP(path).value(1, "a_rather_long_twin"), Value(1e20));
 }

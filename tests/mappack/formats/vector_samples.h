@@ -18,7 +18,7 @@ inline std::unique_ptr<TGIS_LayerVector> samplePlaces() {
     auto layer = std::make_unique<TGIS_LayerVector>("places", CoordinateSystem::fromEpsg(4269));
     for (const Field& field :
          {Field("NAME", FieldType::String, 5), Field("POP", FieldType::Number, 3),
-          Field("RATE", FieldType::Float, 3, 2), Field("OPEN", FieldType::Boolean), Field("SINCE", FieldType::Date)})
+          Field("RATE", FieldType::Float, 3, 3), Field("OPEN", FieldType::Boolean), Field("SINCE", FieldType::Date)})
         layer->addField(field);
     const auto add = [&](std::initializer_list<Extent> rings, const std::vector<Value>& values) {
         Geometry polygon(ShapeType::Polygon);

@@ -110,6 +110,112 @@ TEST(Clip, CutsOnceWhereClippingPolygonsOverlapAndTakesSelfCrossingOnes) {
     EXPECT_THAT([&] { makeUnion(*flat, false); }, FailsWith("Can not create union of polygons"));
 }
 
+TEST(Export, KeepsHeightsAndMeasuresInAnySystem) {
+    const test::TemporaryFolder folder;
+    const std::pair<const char*, const char*> shapes[] = {
+        {"points", "POINT M (10 20 100)"},
+        {"lines", "LINESTRING M (10 20 1,11 21 2)"},
+        {"areas", "POLYGON M ((10 20 1,10 21 2,11 21 3,10 20 1))"},
+        {"multipoints", "MULTIPOINT M ((10 20 7),(11 21 8))"},
+        {"heights", "POLYGON ZM ((10 20 5 1,10 21 6 2,11 21 7 3,10 20 5 1))"}};
+    for (const auto& [name, wkt] : shapes) {
+        SCOPED_TRACE(name);
+        const os::Path source = folder / (std::string(name) + ".shp");
+        test::python(R"(
+import sys
+from osgeo import ogr, osr
+ogr.UseExceptions()
+system = osr.SpatialReference()
+system.ImportFromEPSG(4326)
+shape = ogr.CreateGeometryFromWkt(sys.argv[2])
+file = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+layer = file.CreateLayer('x', system, shape.GetGeometryType())
+layer.CreateField(ogr.FieldDefn('ID', ogr.OFTInteger))
+feature = ogr.Feature(layer.GetLayerDefn())
+feature.SetGeometry(shape)
+layer.CreateFeature(feature)
+file = None)",
+                     {source, wkt});
+        const TGIS_LayerSHP layer(toText(source));
+        exportLayer(layer, {toText(folder / "same.shp"), layer.coordinateSystem()});
+        EXPECT_THAT(ogrinfo(folder / "same.shp"), HasSubstr(wkt));
+        exportLayer(layer, {toText(folder / "moved.shp"), CoordinateSystem::fromEpsg(3857)});
+        const std::string moved = ogrinfo(folder / "moved.shp");
+        EXPECT_THAT(moved, AllOf(HasSubstr(std::string(wkt).substr(0, std::string(wkt).find('('))),
+                                 HasSubstr("1113194.90793274 2273030.92698769 "), Not(HasSubstr("(10 20"))));
+    }
+}
+
+/// Two tracts, whose fields GDAL defines, with AREA made a dBASE "F" field; and a zone over part of them.
+void writeTractsAndZones(const os::Path& folder) {
+    test::python(R"(
+import sys
+from osgeo import ogr, osr
+system = osr.SpatialReference()
+system.ImportFromEPSG(26913)
+def write(name, fields, shapes):
+    file = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(f'{sys.argv[1]}/{name}.shp')
+    layer = file.CreateLayer(name, system, ogr.wkbPolygon)
+    for field, kind, width, precision in fields:
+        definition = ogr.FieldDefn(field, kind)
+        definition.SetWidth(width)
+        definition.SetPrecision(precision)
+        layer.CreateField(definition)
+    for west, south, east, north, values in shapes:
+        feature = ogr.Feature(layer.GetLayerDefn())
+        feature.SetGeometry(ogr.CreateGeometryFromWkt(
+            f'POLYGON (({west} {south},{west} {north},{east} {north},{east} {south},{west} {south}))'))
+        for field, value in zip(fields, values): feature.SetField(field[0], value)
+        layer.CreateFeature(feature)
+write('tracts', [('NAME', ogr.OFTString, 12, 0), ('RATE', ogr.OFTReal, 5, 1), ('AREA', ogr.OFTReal, 18, 5),
+                 ('POP', ogr.OFTInteger, 9, 0)],
+      [(500000, 4000000, 500100, 4000100, ['a', 12.5, 10000.5, 100]),
+       (500100, 4000000, 500200, 4000100, ['a', 30.1, 10000.25, 999999999])])
+write('zones', [('ZONE', ogr.OFTInteger, 4, 0), ('DENSITY', ogr.OFTReal, 7, 2)],
+      [(500050, 3999000, 501000, 4000100, [7, 1.25])])
+with open(f'{sys.argv[1]}/tracts.dbf', 'r+b') as table:
+    table.seek(32 * 3 + 11)
+    table.write(b'F'))",
+                 {folder});
+}
+
+/// Each field of a shapefile as GDAL reads it, and the letter of its dBASE definition.
+std::string fieldsOf(const os::Path& shp) {
+    return test::python(R"(
+import sys
+from osgeo import ogr
+table = open(sys.argv[1][:-4] + '.dbf', 'rb').read()
+file = ogr.Open(sys.argv[1])
+definition = file.GetLayer().GetLayerDefn()
+for i in range(definition.GetFieldCount()):
+    field = definition.GetFieldDefn(i)
+    print(field.GetName(), field.GetTypeName(), f'{field.GetWidth()}.{field.GetPrecision()}', chr(table[32 * i + 43])))",
+                        {shp});
+}
+
+TEST(ResultFiles, KeepTheSourcesFieldDefinitionsAndWidenOnlyForAValue) {
+    const test::TemporaryFolder folder;
+    writeTractsAndZones(folder.path());
+    const TGIS_LayerSHP tracts(toText(folder / "tracts.shp"));
+    const TGIS_LayerSHP zones(toText(folder / "zones.shp"));
+    const std::string tractFields = "NAME String 12.0 C\nRATE Real 5.1 N\nAREA Real 18.5 F\nPOP Integer 9.0 N\n";
+    const auto written = [&](const TGIS_LayerVector& layer) {
+        const os::Path file = folder / (layer.name().toStdString() + ".out.shp");
+        writeShapefile(toText(file), layer);
+        return fieldsOf(file);
+    };
+
+    exportLayer(tracts, {toText(folder / "exported.shp"), tracts.coordinateSystem()});
+    EXPECT_EQ(fieldsOf(folder / "exported.shp"), tractFields);
+    EXPECT_EQ(written(*clipLayers(all(tracts), makeUnion(zones, false))), tractFields);
+    EXPECT_EQ(written(*intersectLayers(all(tracts), all(zones), ShapeType::Polygon)),
+              tractFields +
+                  "ZONE Integer 4.0 N\nDENSITY Real 7.2 N\n"
+                  "qrninsqmt Real 10.4 F\nqrnovsqmt Real 12.4 F\nqrnptsqmt Real 10.4 F\n");
+    EXPECT_EQ(written(*dissolve(tracts, {"NAME", {"RATE", "AREA", "POP"}})),
+              "NAME String 12.0 C\nRATE Real 5.1 N\nAREA Real 18.5 F\nPOP Integer64 10.0 N\n");
+}
+
 TEST(Dissolve, CountiesMakeTheStates) {
     const TGIS_LayerSHP counties(toText(test::sample("counties.shp")));
     const auto states = dissolve(counties, {"STATE"});
