@@ -22,9 +22,12 @@ public:
     /// ".dbf" is written unless shapes were added or deleted; deleting renumbers the uids.
     /// Refuses if the files have changed since they were read, or another program is writing to them.
     void save() override;
+    /// The fields as `save` would write them now, widened to fit their values and with names that a table holds.
+    std::vector<Field> fieldsToSave() const;
 
 private:
     void load(std::shared_ptr<GeometryTable> sameGeometries, const Progress& progress);
+    std::vector<Row> rowsToSave() const;
     void writeEdits() const;
 
     int assumedCodePage_;
