@@ -144,15 +144,26 @@ TGIS_LayerSHP::Dimensions TGIS_LayerSHP::dimensions() const {
     return {std::make_unique<ShpFile>(toPath(path())), storedRowCount()};
 }
 
+std::vector<Field> TGIS_LayerSHP::fieldsToSave() const {
+    const std::vector<Row> rows = rowsToSave();
+    return DbfWriter(data().attributes, rows, table_ ? table_->encoding() : TextEncoding(), table_.get())
+        .writtenFields();
+}
+
+std::vector<Row> TGIS_LayerSHP::rowsToSave() const {
+    std::vector<Row> rows(rowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    if (shapesChanged()) std::erase_if(rows, [&](Row row) { return data().deleted[row]; });
+    return rows;
+}
+
 void TGIS_LayerSHP::writeEdits() const {
     const os::Path shp = toPath(path());
     checkUnchanged();
 
     StagedShapefile staged(shp);
-    std::vector<Row> rows(rowCount());
-    std::iota(rows.begin(), rows.end(), 0);
+    const std::vector<Row> rows = rowsToSave();
     if (shapesChanged()) {
-        std::erase_if(rows, [&](Row row) { return data().deleted[row]; });
         const ShpFile original(shp);
         staged.writeShapes({*data().geometries, rows, {{}, {}}, defaultShapeType(), &original, storedRowCount()}, {});
     }

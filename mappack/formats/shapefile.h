@@ -23,6 +23,8 @@ public:
     /// ".dbf" is written unless shapes were added or deleted; deleting renumbers the uids.
     /// Refuses if the files have changed since they were read, or another program is writing to them.
     void save() override;
+    /// The fields as `save` would write them now, widened to fit their values and with names that a table holds.
+    std::vector<Field> fieldsToSave() const;
 
     /// The heights and measures, which only the file keeps: its ".shp" as it was read, whose records are the first
     /// `rows` rows. No file for one that has none. Throws if the files have changed since.
@@ -35,6 +37,7 @@ public:
 private:
     void load(std::shared_ptr<GeometryTable> sameGeometries, const Progress& progress);
     void checkUnchanged() const;
+    std::vector<Row> rowsToSave() const;
     void writeEdits() const;
 
     int assumedCodePage_;

@@ -17,6 +17,17 @@ bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 bool isBlank(const FieldRow& row) { return row.number == FieldRow::added && row.name.isEmpty(); }
 
+/// A logical or date field takes its one width when none is given.
+bool showsWidthOf(const FieldRow& row, const Field& written) {
+    const bool fixedWidth = written.type == FieldType::Boolean || written.type == FieldType::Date;
+    return row.width == written.width || (fixedWidth && row.width == 0);
+}
+
+QString sizeText(int width, int decimals, const Field& field) {
+    return field.isNumeric() ? QString("%1 wide with %2 decimals").arg(width).arg(decimals)
+                             : QString("%1 wide").arg(width);
+}
+
 }  // namespace
 
 std::optional<FieldType> fieldTypeNamed(const QString& name) {
@@ -49,6 +60,17 @@ std::optional<QString> TableStructure::refusalOf(const std::vector<FieldRow>& ro
                 .arg(original(row).name, original(row).type);
     }
     if (std::ranges::all_of(rows, isBlank) && !tlDBFInfo.empty()) return "A table needs at least one field.";
+
+    TGIS_LayerSHP layer(shapefile_);
+    edit(layer, rows);
+    const std::vector<Field> written = layer.fieldsToSave();
+    for (const FieldRow& row : rows) {
+        if (isBlank(row)) continue;
+        const Field& field = written.at(std::size_t(layer.fieldIndex(row.name)));
+        if (showsWidthOf(row, field) && (row.decimals == field.decimals || !field.isNumeric())) continue;
+        return QString("The field \"%1\" can't be %2: the table would hold it %3.\rNothing has been changed.")
+            .arg(row.name, sizeText(row.width, row.decimals, field), sizeText(field.width, field.decimals, field));
+    }
     return std::nullopt;
 }
 
@@ -58,8 +80,7 @@ bool TableStructure::isRedefined(const FieldRow& row) const {
     return !sameText(row.name, was.name) || row.width != was.width || row.decimals != was.decimals;
 }
 
-bool TableStructure::save(const std::vector<FieldRow>& rows) const {
-    TGIS_LayerSHP layer(shapefile_);
+void TableStructure::edit(TGIS_LayerSHP& layer, const std::vector<FieldRow>& rows) const {
     // Names are given up before any is taken, so two fields can trade theirs and a new one can take a deleted one's.
     for (const FieldRow& was : tlDBFInfo)
         if (std::ranges::count(rows, was.number, &FieldRow::number) == 0) layer.deleteField(layer.fieldIndex(was.name));
@@ -74,10 +95,26 @@ bool TableStructure::save(const std::vector<FieldRow>& rows) const {
     for (const FieldRow& row : rows)
         if (row.number == FieldRow::added && !isBlank(row))
             layer.addField({row.name, fieldTypeNamed(row.type).value(), row.width, row.decimals});
+}
 
-    if (!layer.isModified()) return false;
+std::optional<QStringList> TableStructure::save(const std::vector<FieldRow>& rows) const {
+    TGIS_LayerSHP layer(shapefile_);
+    edit(layer, rows);
+    if (!layer.isModified()) return std::nullopt;
+    // Whole names that a placeholder's side file would keep would be shown by nobody.
+    const os::Path fieldFile = os::companion(toPath(shapefile_), ".shp.fld");
+    const bool keepsFieldFile = !placeholder_ || os::findFile(fieldFile);
     layer.save();
-    return true;
+    if (!keepsFieldFile && os::findFile(fieldFile)) os::removeFile(fieldFile);
+
+    QStringList renamed;
+    for (const FieldRow& row : rows) {
+        if (isBlank(row)) continue;
+        const QString& stored = layer.fields().at(std::size_t(layer.fieldIndex(row.name))).name;
+        if (stored != row.name)
+            renamed << QString("The table stores the field \"%1\" as \"%2\".").arg(row.name, stored);
+    }
+    return renamed;
 }
 
 }  // namespace qrngis

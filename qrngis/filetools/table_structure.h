@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mappack/formats/shapefile.h"
 #include "mappack/model/field.h"
 #include "qrngis/filetools/placeholder_shapefile.h"
 
@@ -27,13 +28,15 @@ public:
     const std::vector<FieldRow>& fields() const { return tlDBFInfo; }
     std::uint32_t recordCount() const { return recordCount_; }
 
-    /// Why the table can't be given these fields, in words for the user.
+    /// Why the table can't be given these fields, in words for the user: also a size that it would not hold as shown.
     std::optional<QString> refusalOf(const std::vector<FieldRow>& rows) const;
     /// Gives the table the fields of `rows`, which were not refused, all or nothing: those missing are deleted. What
-    /// was not edited keeps its bytes. False, with nothing written, when nothing differs.
-    bool save(const std::vector<FieldRow>& rows) const;
+    /// was not edited keeps its bytes. Nothing, with nothing written, when nothing differs; else a line for each name
+    /// that the table stores otherwise, being too long for it.
+    std::optional<QStringList> save(const std::vector<FieldRow>& rows) const;
 
 private:
+    void edit(mappack::TGIS_LayerSHP& layer, const std::vector<FieldRow>& rows) const;
     const FieldRow& original(const FieldRow& row) const { return tlDBFInfo.at(row.number - 1); }
     bool isRedefined(const FieldRow& row) const;
 

@@ -123,13 +123,18 @@ void TfrmDBFCreateModify::Openoperation1Click() {
 void TfrmDBFCreateModify::SaveOperation1Click() {
     if (!table_) return ui::ShowWarning("Open a table first.");
     const std::vector<FieldRow> rows = readRows();
-    if (const auto refusal = table_->refusalOf(rows)) return ui::ShowWarning(*refusal);
-    const bool changed = [&] {
+    const auto refusal = [&] {
+        const BusyScope busy(workspace_);
+        return table_->refusalOf(rows);
+    }();
+    if (refusal) return ui::ShowWarning(*refusal);
+    const auto saved = [&] {
         const BusyScope busy(workspace_);
         return table_->save(rows);
     }();
-    ui::ShowInformation(changed ? "done." : "there is no update.");
-    if (changed) close();
+    if (!saved) return ui::ShowInformation("there is no update.");
+    ui::ShowInformation((QStringList{"done."} + *saved).join("\r\r"));
+    close();
 }
 
 void TfrmDBFCreateModify::AdvStringGrid1ClickCell() {

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "common/utilities.h"
 #include "platform/os/ini_file.h"
 #include "platform/secrets/protected_value.h"
 #include "platform/ui/text.h"
@@ -38,6 +39,15 @@ void protectClearSecrets(os::IniFile ini, const os::Path& file) try {
     // An installation folder that can't be written keeps its file as it is; the values read are the same.
 }
 
+/// The first start makes the store; in a program folder that the user can't write, it has to be elsewhere.
+os::Path accountStoreIn(const os::Path& programFolder, const QString& catalog) {
+    const os::Path installed = programFolder / ui::toPath(catalog);
+    if (ui::toPath(catalog).is_absolute() || os::findFile(installed) ||
+        !common::IsFolderReadOnly(installed.parent_path()))
+        return installed;
+    return userSettingsFolder() / installed.filename();
+}
+
 sql::Dialect dialectOf(const QString& provider) {
     if (provider.compare("SQLite", Qt::CaseInsensitive) == 0) return sql::Dialect::SQLite;
     return provider.compare("PostgreSQL", Qt::CaseInsensitive) == 0 ? sql::Dialect::PostgreSQL
@@ -45,6 +55,13 @@ sql::Dialect dialectOf(const QString& provider) {
 }
 
 }  // namespace
+
+os::Path userSettingsFolder() {
+    const os::Path folder = os::homeFolder() / "qrngis";
+    std::error_code ignored;  // the test for a read-only folder reports it
+    create_directories(folder, ignored);
+    return folder;
+}
 
 Deployment Deployment::load(const os::Path& programFolder) {
     const os::Path file = programFolder / "deployment.ini";
@@ -64,7 +81,8 @@ Deployment Deployment::load(const os::Path& programFolder) {
                        .catalog = text("AccountServer", "Catalog", "QRN"),
                        .user = text("AccountServer", "User"),
                        .password = secret("AccountServer", "Password")};
-    if (server.dialect == sql::Dialect::SQLite) server.catalog = ui::toText(programFolder / ui::toPath(server.catalog));
+    if (server.dialect == sql::Dialect::SQLite)
+        server.catalog = ui::toText(accountStoreIn(programFolder, server.catalog));
 
     return {.file = file,
             .accountServer = server,
@@ -81,18 +99,29 @@ Deployment Deployment::load(const os::Path& programFolder) {
             .homePage = text("Web", "HomePage")};
 }
 
-CipherNumbers Deployment::cipherNumbers() {
-    auto ini = os::IniFile::load(file);
-    bool drawn = false;
-    const auto number = [&](const char* key) {
-        if (ini.getInt("StoredPassword", key, -1) < 0) {
-            ini.setInt("StoredPassword", key, QRandomGenerator::system()->bounded(0x10000) | 1);
-            drawn = true;
-        }
-        return quint16(ini.getInt("StoredPassword", key, 0));
+CipherNumbers Deployment::cipherNumbers(os::IniFile& settings) {
+    constexpr const char* section = "StoredPassword";
+    constexpr const char* keys[] = {"Start", "Multiplier", "Addend"};
+    const auto numbersIn = [&](const os::IniFile& ini) -> std::optional<CipherNumbers> {
+        std::array<int, 3> numbers{};
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if ((numbers[i] = ini.getInt(section, keys[i], -1)) < 0) return std::nullopt;
+        return CipherNumbers{quint16(numbers[0]), quint16(numbers[1]), quint16(numbers[2])};
     };
-    const CipherNumbers numbers{number("Start"), number("Multiplier"), number("Addend")};
-    if (drawn) ini.save(file, os::Readers::OwnerOnly);
+    auto installation = os::IniFile::load(file);
+    if (const auto own = numbersIn(settings)) return *own;
+    if (const auto shared = numbersIn(installation)) return *shared;
+
+    for (const char* key : keys)
+        if (installation.getInt(section, key, -1) < 0)
+            installation.setInt(section, key, QRandomGenerator::system()->bounded(0x10000) | 1);
+    const CipherNumbers numbers = *numbersIn(installation);
+    try {
+        installation.save(file, os::Readers::OwnerOnly);
+    } catch (const os::FileError&) {
+        // An installation that the user may not change; the numbers go with the password that they protect.
+        for (const char* key : keys) settings.setInt(section, key, installation.getInt(section, key, 0));
+    }
     return numbers;
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/os/ini_file.h"
 #include "platform/sql/connection.h"
 #include "platform/ui/dialogs.h"
 
@@ -15,14 +16,20 @@ struct CipherNumbers {
     quint16 addend = 0;
 };
 
+/// The user's own folder for settings, made where it is missing. What a program folder that the user can't write
+/// would hold for the user goes there.
+os::Path userSettingsFolder();
+
 /// What belongs to an installation: "deployment.ini" in the program folder.
 struct Deployment {
     /// Secrets found in the clear are written back protected, where the file can be written. One that can't be read
-    /// counts as empty, after a warning.
+    /// counts as empty, after a warning. An account store that is yet to be made in a program folder that can't be
+    /// written is made in the user's folder instead.
     static Deployment load(const os::Path& programFolder);
 
-    /// The stored numbers; when there are none, new ones are drawn and stored. Throws when they can't be stored.
-    CipherNumbers cipherNumbers();
+    /// The numbers that `settings` holds, else those of the installation. When neither has them, new ones are drawn
+    /// and stored in the installation's file, or in `settings` when that can't be written.
+    CipherNumbers cipherNumbers(os::IniFile& settings);
 
     os::Path file;
 

@@ -123,10 +123,7 @@ Settings::Settings(const os::Path& programFolder)
 }
 
 os::Path Settings::settingsFileIn(int directory) const {
-    if (directory == 0) return programFolder_ / "qrngis.ini";
-    std::error_code ignored;  // the test for a read-only folder reports it
-    create_directories(os::homeFolder() / "qrngis", ignored);
-    return os::homeFolder() / "qrngis/qrngis.ini";
+    return (directory == 0 ? programFolder_ : userSettingsFolder()) / "qrngis.ini";
 }
 
 os::Path Settings::SettingsFilePath() const { return settingsFileIn(environment.SettingIniFileDirectory); }
@@ -202,10 +199,10 @@ bool Settings::resetDefaults() {
 }
 
 void Settings::LoadSavedLogin() {
-    const os::IniFile ini = read();
+    os::IniFile ini = read();
     const QString stored = QString::fromStdString(ini.get("Settings", "loginpassword"));
     environment.login_userid = QString::fromStdString(ini.get("Settings", "loginuserid"));
-    environment.login_password = stored.isEmpty() ? "" : DecodeStoredPassword(stored, deployment.cipherNumbers());
+    environment.login_password = stored.isEmpty() ? "" : DecodeStoredPassword(stored, deployment.cipherNumbers(ini));
 }
 
 bool Settings::SaveLogin() {
@@ -213,7 +210,7 @@ bool Settings::SaveLogin() {
         const QString& password = environment.login_password;
         ini.set("Settings", "loginuserid", environment.login_userid.toStdString());
         ini.set("Settings", "loginpassword",
-                password.isEmpty() ? "" : EncodeStoredPassword(password, deployment.cipherNumbers()).toStdString());
+                password.isEmpty() ? "" : EncodeStoredPassword(password, deployment.cipherNumbers(ini)).toStdString());
     });
 }
 

@@ -94,10 +94,51 @@ TEST_F(StructureEditor, RefusalsWriteNothing) {
     EXPECT_EQ(test::snapshot(folder.path()), before);
 }
 
+TEST_F(StructureEditor, ASizeThatTheTableWouldNotHoldIsRefused) {
+    struct Case {
+        int row;
+        QStringList cells;
+        const char* field;
+    };
+    const Case refused[] = {
+        {4, {"POP", "Numecric", "3"}, "POP"},      {0, {"NAME", "Character", "0"}, "NAME"},
+        {0, {"NAME", "Character", "300"}, "NAME"}, {0, {"WHO", "Character", "2"}, "WHO"},
+        {3, {"GONE", "logical", "5"}, "GONE"},     {5, {"EXTRA", "Character", ""}, "EXTRA"},
+    };
+    open();
+    press("bbtnIns");
+    for (const Case& c : refused) {
+        const QStringList was = {grid().item(c.row, 1)->text(), grid().item(c.row, 2)->text(),
+                                 grid().item(c.row, 3)->text()};
+        type(c.row, c.cells);
+        const QString message = press("SaveOperation1");
+        EXPECT_THAT(message.toStdString(),
+                    AllOf(HasSubstr(QString("\"%1\"").arg(c.field).toStdString()), Not(HasSubstr("done."))))
+            << c.cells.join(' ').toStdString();
+        type(c.row, was);
+    }
+    auto files = test::snapshot(folder.path());
+    EXPECT_EQ(files.erase("people.shp") + files.erase("people.shx"), 2) << "the placeholder";
+    EXPECT_EQ(files, before);
+
+    type(0, {"FULLNAMEOFPERSON", "Character", "3"});
+    type(4, {"POP", "Numecric", "8"});
+    type(5, {"ADDED", "logical", ""});
+    EXPECT_EQ(press("SaveOperation1"), "done.\r\rThe table stores the field \"FULLNAMEOFPERSON\" as \"FULLNAMEOF\".");
+    EXPECT_THAT(test::snapshot(folder.path()),
+                ElementsAre(Key("people.cpg"), Key("people.dbf"), Key("people.dbt"), Key("people.prj")));
+    const char* const describe = R"py(
+import dbfread, sys
+print(*(f"{f.name} {f.type}{f.length}.{f.decimal_count}" for f in dbfread.DBF(sys.argv[1]).fields))
+)py";
+    EXPECT_EQ(test::python(describe, {folder / "people.dbf"}),
+              "FULLNAMEOF C3.0 RATE N6.2 NOTES M10.0 GONE L1.0 POP N8.0 ADDED L1.0\n");
+}
+
 TEST_F(StructureEditor, SavingKeepsWhatWasNotEdited) {
     open();
     type(0, {"POP", "Character", "20"});
-    type(4, {"NAME", "Numecric", "2"});
+    type(4, {"NAME", "Numecric", "5"});
     grid().setCurrentCell(3, 1);
     press("bbtnDel");
     press("bbtnIns");

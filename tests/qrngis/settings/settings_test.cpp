@@ -1,5 +1,8 @@
 #include "qrngis/settings/settings.h"
 
+#include "common/utilities.h"
+#include "platform/ui/text.h"
+
 #include <gmock/gmock.h>
 
 #include "tests/support/faults.h"
@@ -12,6 +15,19 @@ namespace {
 using std::filesystem::perms;
 using testing::HasSubstr;
 using testing::Not;
+
+/// While it lives, the folder's files can be read, and nothing in it can be created, changed or removed.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const os::Path& folder) {
+        os::setFaultInjector([folder](os::FileCall call, const os::Path& path) {
+            const bool creates = call == os::FileCall::Open && !exists(path);
+            const bool reads = call == os::FileCall::Open || call == os::FileCall::Read;
+            return path.parent_path() == folder && (creates || !reads) ? EACCES : 0;
+        });
+    }
+    ~ReadOnlyFolder() { os::setFaultInjector({}); }
+};
 
 struct SettingsTest : testing::Test {
     test::TemporaryFolder folder;
@@ -107,6 +123,34 @@ TEST_F(SettingsTest, AStoredPasswordComesBackWholeInAnyScript) {
         next.LoadSavedLogin();
         EXPECT_EQ(next.environment.login_password, password);
     }
+}
+
+TEST_F(SettingsTest, AReadOnlyProgramFolderLeavesTheUsersFilesToTheUsersFolder) {
+    os::writeFile(folder / "deployment.ini", "[AccountServer]\nProvider=SQLite\nCatalog=accounts.sqlite\n");
+    os::writeFile(file, "[Settings]\nSettingIniFileDirectory=1\n");
+    const auto installed = test::snapshot(folder.path());
+    {
+        const ReadOnlyFolder readOnly(folder.path());
+        Settings settings(folder.path());
+        const os::Path store = ui::toPath(settings.deployment.accountServer.catalog);
+        EXPECT_EQ(store, os::homeFolder() / "qrngis/accounts.sqlite");
+        EXPECT_FALSE(common::IsFolderReadOnly(store.parent_path()));
+
+        settings.environment.login_userid = "ann";
+        settings.environment.login_password = "Secret";
+        EXPECT_TRUE(settings.SaveLogin());
+        Settings next(folder.path());
+        next.LoadSavedLogin();
+        EXPECT_EQ(next.environment.login_password, "Secret");
+    }
+    EXPECT_THAT(dialogs.messages, testing::IsEmpty());
+    EXPECT_EQ(test::snapshot(folder.path()), installed);
+
+    // Numbers that the installation gains later don't hide those that a user's password was stored under.
+    os::writeFile(folder / "deployment.ini", "[StoredPassword]\nStart=1\nMultiplier=3\nAddend=5\n");
+    Settings settings(folder.path());
+    settings.LoadSavedLogin();
+    EXPECT_EQ(settings.environment.login_password, "Secret");
 }
 
 }  // namespace
