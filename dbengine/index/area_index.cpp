@@ -50,7 +50,7 @@ void OpenMdxFile(AreaIndex& index, const std::string& fileName) {
             index.file = IndexFile::adopt(openInMode(fileName, effectiveMode(modeSharedReadWrite)));
             if (!index.file) throw Failure(errCorruptIndex, cannotOpen);
             for (int tag = 1; tag <= index.file->header().tagCount(); ++tag)
-                index.slots.push_back(OpenTag(*index.file, tag));
+                index.slots.push_back(OpenTag(*index.file, tag, index.needsRebuild()));
         });
     } catch (const Failure&) {
         closeMdxFile(index);
