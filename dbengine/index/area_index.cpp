@@ -2,7 +2,10 @@
 
 #include "dbengine/area/locks.h"
 #include "dbengine/base/file_mode.h"
+#include "dbengine/base/files.h"
+#include "dbengine/base/scope_exit.h"
 #include "dbengine/index/index_error.h"
+#include "dbengine/index/tag_build.h"
 
 namespace dbengine {
 namespace {
@@ -47,7 +50,7 @@ void OpenMdxFile(AreaIndex& index, const std::string& fileName) {
             index.file = IndexFile::adopt(openInMode(fileName, effectiveMode(modeSharedReadWrite)));
             if (!index.file) throw Failure(errCorruptIndex, cannotOpen);
             for (int tag = 1; tag <= index.file->header().tagCount(); ++tag)
-                index.slots.push_back(OpenTag(*index.file, tag));
+                index.slots.push_back(OpenTag(*index.file, tag, index.needsRebuild()));
         });
     } catch (const Failure&) {
         closeMdxFile(index);
@@ -63,8 +66,33 @@ void closeMdxFile(AreaIndex& index) {
     index.naturalOrder = false;
 }
 
+void rebuildAbandonedTags(AreaIndex& index) {
+    if (!index.needsRebuild()) return;
+    IndexSemaphore* semaphore = index.semaphore ? &*index.semaphore : nullptr;
+    const bool joining = semaphore && !semaphore->isWriter();
+    if (joining) semaphore->perform(SemaphoreAction::Lock);
+    const ScopeExit release([&] {
+        if (joining) semaphore->perform(SemaphoreAction::Unlock);
+    });
+    RefreshRecCount();
+    ReadAnchorNodes(index);
+    for (const auto& tag : index.slots) {
+        failingWith([&] { return "Error writing index file: " + tag->tree.describe() + " [Reindex]"; },
+                    [&] { rebuildTree(tag->tree, tag->keys); });
+    }
+    index.file->FlushMdxHeader();
+    index.presumeChange = false;
+    if (semaphore) semaphore->rebuilt();
+    if (index.rebuildDue) EraseFile(SemaphoreFileName(currentArea()->FileName));
+    index.rebuildDue = false;
+}
+
 bool CheckIndexChanged(AreaIndex& index) {
     if (index.semaphore && index.semaphore->takeChange()) index.presumeChange = true;
+    if (index.needsRebuild()) {
+        rebuildAbandonedTags(index);
+        return true;
+    }
     if (!index.presumeChange) return false;
     ReadAnchorNodes(index);
     index.presumeChange = false;

@@ -35,6 +35,11 @@ public:
     int lockRequests = 0;
     /// Without a semaphore nobody announces changes, so every visit to a shared index presumes one.
     bool presumeChange = false;
+    /// An exclusive table's index that a writer of a shared one left in the middle of a change.
+    bool rebuildDue = false;
+
+    /// Whether a writer died in the middle of a change and the tags must be built again.
+    bool needsRebuild() const { return rebuildDue || (semaphore && semaphore->rebuildDue()); }
 };
 
 /// The index of the selected area; null when none is open.
@@ -51,6 +56,10 @@ inline AreaIndex* requireIndex(std::string_view command) { return requireIndex(c
 void OpenMdxFile(AreaIndex& index, const std::string& fileName);
 /// Closes the tags and the file, but stays logged in. Failures are recorded.
 void closeMdxFile(AreaIndex& index);
+
+/// Builds every tag again from the table where a writer died in the middle of a change, as the writer. Throws
+/// `Failure`.
+void rebuildAbandonedTags(AreaIndex& index);
 
 /// Under the semaphore: when another user has written, forgets what was read of the index and reads the anchors again.
 /// Throws `Failure`.

@@ -28,7 +28,13 @@ void logInAndOpen(TDbfArea& area, const std::string& fileName) {
     AreaIndex& index = *area.MdxFileVar;
     try {
         if (opensForSharedWriting()) HandleSemafore(SemaphoreAction::LogIn);
-        asIndexReader([&] { OpenMdxFile(index, fileName); });
+        index.rebuildDue = area.ExclusiveUse && !area.ReopenedExclusive &&
+                           modeWrites(effectiveMode(modeSharedReadWrite)) &&
+                           IndexSemaphore::leftForRebuild(SemaphoreFileName(area.FileName));
+        asIndexReader([&] {
+            OpenMdxFile(index, fileName);
+            rebuildAbandonedTags(index);
+        });
         goToFirstRecord(index);
     } catch (...) {
         CloseAllIndexes();

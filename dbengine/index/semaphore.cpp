@@ -1,5 +1,6 @@
 #include "dbengine/index/semaphore.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <utility>
@@ -17,6 +18,7 @@ namespace dbengine {
 namespace {
 
 constexpr std::size_t recordLength = 4;
+constexpr std::size_t markedLength = recordLength + 1;
 constexpr std::int64_t lockOffset = 1;
 constexpr std::int64_t lockLength = 4;
 /// A registered reader holds a shared lock on this byte. The system releases it when the reader dies.
@@ -104,7 +106,19 @@ void IndexSemaphore::logOut() {
     deleteUnlessHeld();
 }
 
+bool IndexSemaphore::leftForRebuild(const std::string& fileName) {
+    std::array<char, markedLength> record{};
+    try {
+        return os::File::open(fileName, os::Access::Read).readAt(0, record) == markedLength &&
+               record[recordLength] != Done;
+    } catch (const os::FileError&) {
+        return false;
+    }
+}
+
 bool IndexSemaphore::deleteUnlessHeld() const {
+    // The mark of a change that a writer left unfinished must outlive it until the tags are rebuilt.
+    if (leftForRebuild(fileName_)) return false;
     EraseFile(fileName_);
     return !FileExistsDb(fileName_);
 }
@@ -156,6 +170,7 @@ bool IndexSemaphore::tryToWrite(bool markedReadersOnly) {
     const bool upToDate = knownChanges_ == counts_.changes;
     counts_.changes = counts_.changes >= lastChangeNumber ? 0 : counts_.changes + 1;
     counts_.accesses = 1;
+    counts_.change = UnderWay;
     writeCounts();
     if (upToDate) knownChanges_ = counts_.changes;
     admitted = true;
@@ -170,6 +185,7 @@ void IndexSemaphore::endWriting() {
 void IndexSemaphore::releaseWriter() {
     const ScopeExit unlock([&] { UnlockSemaphoreBytes(); });
     counts_.accesses = registeredReader_;
+    counts_.change = rebuildDue_ ? Abandoned : Done;
     writeCounts();
 }
 
@@ -183,13 +199,24 @@ void IndexSemaphore::updateCounts(Change change) {
 }
 
 void IndexSemaphore::readCounts() {
-    std::array<char, recordLength> record{};
-    failingWith([&] { return "Cannot read: " + subject(); }, [&] { file_.readExactlyAt(0, record); });
-    counts_ = {load8(&record[0]), load8(&record[1]), load16(&record[2])};
+    std::array<char, markedLength> record{};
+    failingWith([&] { return "Cannot read: " + subject(); },
+                [&] {
+                    if (file_.readAt(0, record) < recordLength) file_.readExactlyAt(0, record);
+                });
+    counts_ = {load8(&record[0]), load8(&record[1]), load16(&record[2]),
+               static_cast<Progress>(std::min<std::uint8_t>(load8(&record[recordLength]), Abandoned))};
+    // A writer holds the bytes that are locked now until its change is done. Its count goes with it.
+    if (counts_.change == UnderWay && lockNesting_ == 0) {
+        counts_.accesses -= counts_.accesses > 0;
+        counts_.change = Abandoned;
+    }
+    if (counts_.change == Abandoned) rebuildDue_ = true;
 }
 
 void IndexSemaphore::writeCounts() {
-    std::array<char, recordLength> record{static_cast<char>(counts_.users), static_cast<char>(counts_.accesses)};
+    std::array<char, markedLength> record{static_cast<char>(counts_.users), static_cast<char>(counts_.accesses), 0, 0,
+                                          static_cast<char>(counts_.change)};
     store16(&record[2], counts_.changes);
     const std::string_view bytes(record.data(), record.size());
     failingWith([&] { return "Cannot write to: " + subject(); }, [&] { file_.writeAt(0, bytes); });

@@ -29,13 +29,23 @@ public:
     /// Whether another user had written by the time of the last action, and since the last call.
     bool takeChange();
 
+    /// A writer died in the middle of a change, so the tags may no longer match the table. It stays so, for every
+    /// user, until one of them reports the tags rebuilt as the writer.
+    bool rebuildDue() const { return rebuildDue_; }
+    void rebuilt() { rebuildDue_ = false; }
+    bool isWriter() const { return lockNesting_ > 0; }
+    /// Whether the file of a table that nobody else uses says that its tags need rebuilding.
+    static bool leftForRebuild(const std::string& fileName);
+
 private:
-    /// The file's four bytes.
+    /// Other programs read and write only the first four bytes. A fifth follows a change of the index.
+    enum Progress : std::uint8_t { Done, UnderWay, Abandoned };
     struct Counts {
         std::uint8_t users = 0;
         /// The registered readers, or 1 for a writer.
         std::uint8_t accesses = 0;
         std::uint16_t changes = 0;
+        Progress change = Done;
     };
 
     void logIn();
@@ -70,6 +80,7 @@ private:
     int readNesting_ = 0;
     /// Above 0 this user is the writer, and holds the lock on the file's bytes.
     int lockNesting_ = 0;
+    bool rebuildDue_ = false;
 };
 
 }  // namespace dbengine

@@ -139,4 +139,12 @@ void AddIndexTag(IndexFile& file, const TTagInfo& tag) {
         throw Failure(errInvalidParameter, "An index holds at most 47 tags." + inAddIndexTag);
 }
 
+void rebuildTree(TagTree& tree, KeyMaker& keys) {
+    TagHeader header = tree.header();
+    BuildTag(tree.file(), keys, header);
+    tree.setRoot(header.root());
+    tree.setHasKeys(header.hasKeys());
+    tree.WriteAnchor();
+}
+
 }  // namespace dbengine

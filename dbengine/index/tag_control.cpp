@@ -1,5 +1,6 @@
 #include "dbengine/index/tag_control.h"
 
+#include "dbengine/area/area.h"
 #include "dbengine/base/failure.h"
 #include "dbengine/expression/parser.h"
 
@@ -49,7 +50,7 @@ bool TTagControl::locate(std::int32_t recNo) {
     return unique || !recordIncluded;
 }
 
-std::unique_ptr<TTagControl> OpenTag(IndexFile& file, int tag) {
+std::unique_ptr<TTagControl> OpenTag(IndexFile& file, int tag, bool halfChanged) {
     const std::optional<TagHeader> stored = file.readTagHeader(tag);
     if (!stored) refuse(file, errCorruptIndex);
 
@@ -66,7 +67,12 @@ std::unique_ptr<TTagControl> OpenTag(IndexFile& file, int tag) {
     TagHeader header = *stored;
     header.setExpressions(key, condition);
     header.setKeyType(keys.type());
-    return std::make_unique<TTagControl>(TagTree(file, tag, header, *stored), std::move(keys));
+    auto control = std::make_unique<TTagControl>(TagTree(file, tag, header, *stored), std::move(keys));
+    if (!halfChanged && !control->keys.hasCondition() && currentArea()->RecordCount > 0) {
+        const NodeView root = control->tree.GetNode(header.root());
+        if (root.isLeaf() && root.count() == 0) refuse(file, errCorruptIndex);
+    }
+    return control;
 }
 
 }  // namespace dbengine

@@ -48,6 +48,8 @@ struct TTagControl {
 };
 
 /// Compiles and checks tag number `tag` against the selected table. Throws `Failure` (222, 266) and `os::FileError`.
-std::unique_ptr<TTagControl> OpenTag(IndexFile& file, int tag);
+/// Unless `halfChanged` (the tags are about to be rebuilt), a tag that must hold every record and holds none is
+/// damaged.
+std::unique_ptr<TTagControl> OpenTag(IndexFile& file, int tag, bool halfChanged = false);
 
 }  // namespace dbengine

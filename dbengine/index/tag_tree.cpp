@@ -10,8 +10,8 @@ TagTree::TagTree(IndexFile& file, int tag, const TagHeader& header, const TagHea
 
 NodeView TagTree::GetNode(Block block) const {
     if (block == 0)
-        throw Failure(errInternal, "Invalid Node Number (0) in DBF Area " + std::to_string(SelectedArea()) +
-                                       ", Order " + std::to_string(tag_) + " " + describe() + " [GetNode]");
+        throw Failure(errCorruptIndex, "Invalid Node Number (0) in DBF Area " + std::to_string(SelectedArea()) +
+                                           ", Order " + std::to_string(tag_) + " " + describe() + " [GetNode]");
     if (!file_.holdsPage(block)) failDamaged("Invalid Node Number (" + std::to_string(block) + ")");
     const NodeView node(file_.SeekAndRead(tag_, block), shape_);
     if (node.count() > shape_.maxKeys) failDamaged("Too many keys in node " + std::to_string(block));

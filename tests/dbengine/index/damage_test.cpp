@@ -53,7 +53,7 @@ TEST_F(DamagedIndex, IsRefusedWhenItOpens) {
         {"a tag header beyond the end", with(544, 0xFFFFFFFF), 222},
         {"a root beyond the end", with(tag_, sound_.size() / 512 - 1), 222},
         {"a root in the file header", with(tag_, 1), 222},
-        {"no root", with(tag_, 0), 254},
+        {"no root", with(tag_, 0), 222},
         {"more keys than a node holds", with(tag_ + 14, 10), 222},
         {"items shorter than keys", with(tag_ + 18, 8), 222},
         {"an unknown field", with(tag_ + 24, load32("GONE")), 222},
@@ -77,6 +77,7 @@ TEST_F(DamagedIndex, IsError222WhereverItIsMet) {
         {"a record beyond the table", with(entry(leaf_, 1), 201)},
         {"a negative record", with(entry(leaf_, 1), 0xFFFFFFFF)},
         {"record 0", with(entry(leaf_, 1), 0)},
+        {"child 0", with(entry(inner_, 1), 0)},
     };
     const std::function<void()> uses[] = {[] { walk(); }, walkBack, [] { Find("100"); }};
     for (const auto& [damage, bytes] : cases)
@@ -115,6 +116,31 @@ TEST_F(DamagedIndex, RandomDamageNeitherHangsNorCrashes) {
         });
         EXPECT_THAT(code, testing::AnyOf(0, 212, 222, 254, 266));
     }
+}
+
+TEST_F(IndexedTable, AnEmptyTagIsDamagedOnlyWhereItMustHoldRecords) {
+    appendNumbered(30);
+    index({{"ALL", "NAME"}, {"SOME", "NAME", "AMOUNT > 40"}});
+    CloseAllIndexes();
+    std::string bytes = mdxBytes();
+    const auto emptyRoot = static_cast<std::uint32_t>(bytes.size() / 512);
+    bytes += std::string(1024, '\0');
+    const auto rootOf = [&](int tag) { return load32(&bytes[512 + 32 * tag]) * std::size_t{512}; };
+
+    std::string noneInSome = bytes;
+    store32(&noneInSome[rootOf(2)], emptyRoot);
+    os::writeFile(mdx_, noneInSome);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    EXPECT_EQ(walk("SOME"), Records{});
+
+    CloseAllIndexes();
+    std::string noneInAll = bytes;
+    store32(&noneInAll[rootOf(1)], emptyRoot);
+    os::writeFile(mdx_, noneInAll);
+    EXPECT_EQ(errorOf([] { SetIndexTo(""); }), 222);
+    EXPECT_THAT(errorState.DbfErrorText, HasSubstr("\nInvalid dBASE key expression or corrupted index file " + mdx_ +
+                                                   " [OpenIndex/Set_Index_To]"));
+    EXPECT_FALSE(IndexActive());
 }
 
 TEST_F(IndexedTable, ARecordChangedBehindTheIndexIsReportedUntilAReindex) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "dbengine/area/conditions.h"
 #include "dbengine/area/edit.h"
 #include "dbengine/area/info.h"
@@ -60,5 +62,13 @@ protected:
     const std::string mdx_ = folder_ / "people.mdx";
     const std::string semaphore_ = folder_ / "people.@S@";
 };
+
+/// A tag's entries as the Perl reader walks them: the key in hex and the record.
+using TagEntries = std::vector<std::pair<std::string, std::int32_t>>;
+std::map<std::string, TagEntries> perlTagEntries(const std::string& mdx, const Tags& tags);
+
+/// The key of the selected table's current record in a tag named as these tests name them: TEXT, ONCE and SOME of
+/// `IndexedTable::wideName`, DOWN of NAME, NUMBER of AMOUNT and DATE of BORN.
+std::string expectedKey(const std::string& tag);
 
 }  // namespace dbengine

@@ -1,10 +1,6 @@
 #include <bit>
-#include <chrono>
 #include <random>
 #include <sstream>
-
-#include "dbengine/base/strings.h"
-#include "dbengine/expression/bcd.h"
 
 #include "tests/dbengine/index/indexed_table.h"
 #include "tests/support/processes.h"
@@ -17,34 +13,6 @@ using OtherPrograms = IndexedTable;
 Records numbersIn(const std::string& line) {
     std::istringstream text(line);
     return {std::istream_iterator<std::int32_t>(text), {}};
-}
-
-std::string hexOf(std::string_view bytes) {
-    constexpr std::string_view digits = "0123456789abcdef";
-    std::string hex;
-    for (const auto byte : bytes) {
-        hex += digits[static_cast<unsigned char>(byte) >> 4];
-        hex += digits[static_cast<unsigned char>(byte) & 15];
-    }
-    return hex;
-}
-
-/// The key of the current record in a tag of `OtherPrograms`, worked out from the stored values.
-std::string expectedKey(const std::string& tag) {
-    const Record& record = currentArea()->UserRec;
-    if (tag == "NUMBER") {
-        const Bcd key = RealToBcd(std::stod(std::string(trim(record.stored(2)))), 2);
-        return hexOf({reinterpret_cast<const char*>(&key), sizeof key});
-    }
-    if (tag == "DATE") {
-        const std::string stored(record.stored(3));
-        const std::chrono::year_month_day date{std::chrono::year(std::stoi(stored.substr(0, 4))),
-                                               std::chrono::month(std::stoul(stored.substr(4, 2))),
-                                               std::chrono::day(std::stoul(stored.substr(6, 2)))};
-        const double julianDay = std::chrono::sys_days(date).time_since_epoch().count() + 2440588;
-        return hexOf({reinterpret_cast<const char*>(&julianDay), sizeof julianDay});
-    }
-    return hexOf(std::string(record.stored(1)) + std::string(tag == "DOWN" ? 0 : 90, ' '));
 }
 
 TEST_F(OtherPrograms, PerlWalksOurTagsInOurOrderAndReadsTheirKeys) {
@@ -61,14 +29,12 @@ TEST_F(OtherPrograms, PerlWalksOurTagsInOurOrderAndReadsTheirKeys) {
                       dateOfJulianDay(2420000 + random() % 40000)};
     };
     const auto compare = [&] {
+        const auto entries = perlTagEntries(mdx_, tags);
         for (const TTagInfo& tag : tags) {
-            const std::string script = R"($i = XBase::Index->new(shift, tag => shift); $i->prepare_select;
-                                          while (($key, $record) = $i->fetch) { print unpack("H*", $key), " $record\n" })";
-            std::istringstream lines(test::outputOf({"perl", "-MXBase::Index", "-e", script, mdx_, tag.name}));
             Records records;
-            for (std::string key; lines >> key && lines >> records.emplace_back();) {
-                Go(records.back());
-                ASSERT_EQ(key, expectedKey(tag.name)) << tag.name << " " << records.back();
+            for (const auto& [key, recNo] : entries.at(tag.name)) {
+                Go(records.emplace_back(recNo));
+                ASSERT_EQ(key, expectedKey(tag.name)) << tag.name << " " << recNo;
             }
             EXPECT_EQ(records, walk(tag.name)) << tag.name;
         }

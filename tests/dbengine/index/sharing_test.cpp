@@ -29,7 +29,8 @@ protected:
     }
 
     bool semaphoreExists() const { return os::findFile(semaphore_).has_value(); }
-    std::string counts() const { return os::readFile(semaphore_); }
+    /// The record that other programs read.
+    std::string counts() const { return os::readFile(semaphore_).substr(0, 4); }
     void setCounts(const std::string& bytes) const {
         os::File::open(semaphore_, os::Access::ReadWrite).writeAt(0, bytes);
     }
