@@ -61,7 +61,7 @@ SqlStore::SqlStore(sql::Connection connection, const QString& name)
       geometries_(sql::quoted(name + "_GEO")) {}
 
 bool SqlStore::hasTable(const QString& table) const {
-    return connection_.database().tables().contains(table, Qt::CaseInsensitive);
+    return connection_.tables().contains(table, Qt::CaseInsensitive);
 }
 
 SqlStore::Content SqlStore::read(const Progress& progress) const {

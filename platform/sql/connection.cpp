@@ -2,11 +2,99 @@
 
 #include <QSqlError>
 #include <QUuid>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/os/sockets.h"
 
 namespace sql {
+
+/// Ends the connection's sockets when a call has gone its limit with no byte moving. The drivers wait on a server
+/// as long as its connection stays open, and one that has stopped, or a network that has, keeps it open.
+class Watchdog {
+public:
+    Watchdog(std::vector<int> sockets, std::chrono::milliseconds limit)
+        : sockets_(std::move(sockets)), limit_(limit), thread_([this](std::stop_token stop) { watch(stop); }) {}
+
+    void setLimit(std::chrono::milliseconds limit) {
+        const std::scoped_lock lock(mutex_);
+        limit_ = limit;
+    }
+    std::chrono::milliseconds limit() const {
+        const std::scoped_lock lock(mutex_);
+        return limit_;
+    }
+
+    void arm() {
+        {
+            const std::scoped_lock lock(mutex_);
+            armed_ = true;
+            cut_ = false;
+            ++call_;
+        }
+        wake_.notify_one();
+    }
+    /// Whether the connection was ended during the call.
+    bool disarm() {
+        const std::scoped_lock lock(mutex_);
+        armed_ = false;
+        return cut_;
+    }
+
+private:
+    std::int64_t traffic() const {
+        std::int64_t total = 0;
+        for (const int socket : sockets_) total += os::trafficOf(socket);
+        return total;
+    }
+
+    void watch(const std::stop_token& stop) {
+        constexpr std::chrono::milliseconds tick(50);
+        std::unique_lock lock(mutex_);
+        while (wake_.wait(lock, stop, [this] { return armed_; })) {
+            const unsigned call = call_;
+            std::int64_t seen = traffic();
+            auto moved = std::chrono::steady_clock::now();
+            while (!wake_.wait_for(lock, stop, tick, [&] { return !armed_ || call_ != call; }) &&
+                   !stop.stop_requested()) {
+                if (const std::int64_t now = traffic(); now != seen) {
+                    seen = now;
+                    moved = std::chrono::steady_clock::now();
+                } else if (std::chrono::steady_clock::now() - moved >= limit_) {
+                    for (const int socket : sockets_) os::cutConnection(socket);
+                    cut_ = true;
+                    break;
+                }
+            }
+            if (stop.stop_requested()) return;
+            if (cut_) wake_.wait(lock, stop, [&] { return !armed_ || call_ != call; });
+        }
+    }
+
+    const std::vector<int> sockets_;
+    mutable std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::chrono::milliseconds limit_;
+    bool armed_ = false;
+    bool cut_ = false;
+    unsigned call_ = 0;
+    std::jthread thread_;
+};
+
 namespace {
 
 QString odbcValue(QString value) { return '{' + value.replace('}', "}}") + '}'; }
+
+/// The sockets that opening a connection to `port` added to `before`.
+std::vector<int> newSocketsTo(int port, const std::vector<os::TcpSocket>& before) {
+    std::vector<int> added;
+    for (const os::TcpSocket& socket : os::connectedTcpSockets())
+        if ((port <= 0 || socket.peerPort == port) &&
+            std::ranges::none_of(before, [&](const os::TcpSocket& old) { return old.descriptor == socket.descriptor; }))
+            added.push_back(socket.descriptor);
+    return added;
+}
 
 }  // namespace
 
@@ -30,14 +118,20 @@ QString connectionString(const Server& server, int timeoutSeconds) {
 
 QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
 
-Connection::Connection(Dialect dialect, const QString& source, const QString& options, const QString& password)
+Connection::Connection(Dialect dialect, const QString& source, const QString& options, const QString& password,
+                       int serverPort)
     : dialect_(dialect), name_(QUuid::createUuid().toString()), password_(password) {
     QSqlError error;
     {
-        QSqlDatabase opened = QSqlDatabase::addDatabase(dialect == Dialect::SQLite ? "QSQLITE" : "QODBC", name_);
+        const bool server = dialect != Dialect::SQLite;
+        const std::vector<os::TcpSocket> before = server ? os::connectedTcpSockets() : std::vector<os::TcpSocket>();
+        QSqlDatabase opened = QSqlDatabase::addDatabase(server ? "QODBC" : "QSQLITE", name_);
         opened.setDatabaseName(source);
         opened.setConnectOptions(options);
-        if (opened.open()) return;
+        if (opened.open()) {
+            if (server) watchdog_ = std::make_unique<Watchdog>(newSocketsTo(serverPort, before), defaultAnswerLimit);
+            return;
+        }
         error = opened.lastError();
     }
     QSqlDatabase::removeDatabase(name_);
@@ -52,18 +146,36 @@ Connection Connection::toSqlite(const os::Path& file, OpenMode mode) {
 
 Connection Connection::toServer(const Server& server, int timeoutSeconds) {
     return {server.dialect, connectionString(server, timeoutSeconds),
-            QString("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeoutSeconds), server.password};
+            QString("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeoutSeconds), server.password, server.port};
 }
+
+Connection::Connection(Connection&& other) noexcept { *this = std::move(other); }
 
 Connection& Connection::operator=(Connection&& other) noexcept {
     std::swap(dialect_, other.dialect_);
     name_.swap(other.name_);
     password_.swap(other.password_);
+    watchdog_.swap(other.watchdog_);
+    std::swap(timedOut_, other.timedOut_);
     return *this;
 }
 
 Connection::~Connection() {
+    watchdog_.reset();
     if (!name_.isEmpty()) QSqlDatabase::removeDatabase(name_);
+}
+
+template <typename Call>
+auto Connection::watched(Call call) const {
+    if (!watchdog_) return call();
+    watchdog_->arm();
+    const auto result = call();
+    timedOut_ = watchdog_->disarm();
+    return result;
+}
+
+void Connection::setAnswerLimit(std::chrono::milliseconds limit) {
+    if (watchdog_) watchdog_->setLimit(limit);
 }
 
 QSqlQuery Connection::run(const QString& statement, const QVariantList& values) const {
@@ -74,41 +186,56 @@ QSqlQuery Connection::run(const QString& statement, const QVariantList& values) 
     }
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.exec(statement)) fail(query.lastError());
+    if (!watched([&] { return query.exec(statement); })) fail(query.lastError());
     return query;
 }
 
 QSqlQuery Connection::prepare(const QString& statement) const {
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.prepare(statement)) fail(query.lastError());
+    if (!watched([&] { return query.prepare(statement); })) fail(query.lastError());
     return query;
 }
 
 void Connection::run(QSqlQuery& prepared, const QVariantList& values) const {
     for (int i = 0; i < values.size(); ++i) prepared.bindValue(i, values[i]);
-    if (!prepared.exec()) fail(prepared.lastError());
+    if (!watched([&] { return prepared.exec(); })) fail(prepared.lastError());
 }
 
 bool Connection::next(QSqlQuery& query) const {
-    if (query.next()) return true;
+    if (watched([&] { return query.next(); })) return true;
     if (query.lastError().isValid()) fail(query.lastError());
     return false;
 }
 
 void Connection::transaction(const std::function<void()>& work) const {
     QSqlDatabase opened = database();
-    if (!opened.transaction()) fail(opened.lastError());
+    if (!watched([&] { return opened.transaction(); })) fail(opened.lastError());
     try {
         work();
-        if (!opened.commit()) fail(opened.lastError());
+        if (!watched([&] { return opened.commit(); })) fail(opened.lastError());
     } catch (...) {
-        opened.rollback();
+        watched([&] { return opened.rollback(); });
         throw;
     }
 }
 
+QStringList Connection::tables() const {
+    return watched([&] { return database().tables(); });
+}
+
+bool Connection::answers() const try {
+    QSqlQuery query = run("SELECT 1");
+    return next(query);
+} catch (const Error&) {
+    return false;
+}
+
 void Connection::fail(const QSqlError& error) const {
+    if (std::exchange(timedOut_, false))
+        throw Error(QString("The server gave no answer for %1 seconds.")
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(watchdog_->limit()).count()),
+                    true);
     QString text = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
     if (!password_.isEmpty()) text.replace(password_, "***");
     throw Error(text.isEmpty() ? "The database gave no answer." : text);

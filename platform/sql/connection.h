@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <chrono>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/os/path.h"
@@ -12,7 +14,14 @@ namespace sql {
 /// Its text is fit for the user, and never holds the connection's password.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& text) : std::runtime_error(text.toStdString()) {}
+    explicit Error(const QString& text, bool timedOut = false)
+        : std::runtime_error(text.toStdString()), timedOut_(timedOut) {}
+
+    /// The server stopped answering, and the connection was given up.
+    bool timedOut() const { return timedOut_; }
+
+private:
+    bool timedOut_;
 };
 
 enum class Dialect { SQLite, SqlServer, PostgreSQL };
@@ -35,15 +44,22 @@ QString connectionString(const Server& server, int timeoutSeconds);
 /// `name` in double quotes, as all three dialects take it.
 QString quoted(const QString& name);
 
+class Watchdog;
+
 /// An open connection, for the thread that opened it. Its queries must go before it does. Failures throw Error.
+///
+/// On a server, a call that goes the answer limit without a byte going either way ends the connection and throws an
+/// Error that has timed out; a transfer may take as long as its bytes keep moving.
 class Connection {
 public:
+    static constexpr std::chrono::seconds defaultAnswerLimit{15};
+
     /// Only OpenMode::Create ever makes a file.
     static Connection toSqlite(const os::Path& file, OpenMode mode = OpenMode::ReadOnly);
-    /// Gives up after `timeoutSeconds`.
+    /// Gives up connecting after `timeoutSeconds`.
     static Connection toServer(const Server& server, int timeoutSeconds = 2);
 
-    Connection(Connection&& other) noexcept { *this = std::move(other); }
+    Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
     ~Connection();
 
@@ -61,13 +77,26 @@ public:
     /// Commits what `work` did, or rolls it back when `work` throws.
     void transaction(const std::function<void()>& work) const;
 
+    QStringList tables() const;
+
+    /// Whether the database still answers a trivial question.
+    bool answers() const;
+
+    void setAnswerLimit(std::chrono::milliseconds limit);
+
 private:
-    Connection(Dialect dialect, const QString& source, const QString& options, const QString& password);
+    Connection(Dialect dialect, const QString& source, const QString& options, const QString& password,
+               int serverPort = -1);
+    /// `call` under the watch of the answer limit.
+    template <typename Call>
+    auto watched(Call call) const;
     [[noreturn]] void fail(const QSqlError& error) const;
 
     Dialect dialect_ = Dialect::SQLite;
     QString name_;
     QString password_;
+    std::unique_ptr<Watchdog> watchdog_;
+    mutable bool timedOut_ = false;
 };
 
 }  // namespace sql

@@ -50,7 +50,9 @@ QString timeText(const QDateTime& time) {
     return time.toString(QString("yyyy%1M%1d hh%2mm%2ss").arg(date, clock));
 }
 
-bool AccountServer::ConnectAccountServer() {
+bool AccountServer::ConnectAccountServer() { return open(); }
+
+bool AccountServer::open() const {
     connection_.reset();
     try {
         if (address_.dialect == sql::Dialect::SQLite) {
@@ -65,23 +67,45 @@ bool AccountServer::ConnectAccountServer() {
     } catch (const std::runtime_error&) {
         connection_.reset();
     }
+    if (connection_) connection_->setAnswerLimit(answerLimit_);
     return connection_.has_value();
 }
 
-const sql::Connection& AccountServer::connection() const {
-    if (!connection_) throw sql::Error("There is no connection to the account server.");
-    return *connection_;
+void AccountServer::setAnswerLimit(std::chrono::milliseconds limit) {
+    answerLimit_ = limit;
+    if (connection_) connection_->setAnswerLimit(limit);
+}
+
+bool AccountServer::lost(const sql::Error& error) const {
+    return error.timedOut() || (address_.dialect != sql::Dialect::SQLite && !connection_->answers());
+}
+
+void AccountServer::attempt(const std::function<void(const sql::Connection&)>& step) const {
+    for (int attempt = 1;; ++attempt) {
+        if (!connection_ && !open()) throw Unreachable();
+        try {
+            return step(*connection_);
+        } catch (const sql::Error& error) {
+            if (!lost(error)) throw;
+            connection_.reset();
+            // A server that has stopped answering would only keep the user waiting again.
+            if (error.timedOut() || attempt == 2) throw Unreachable();
+        }
+    }
 }
 
 Rows AccountServer::read(const QString& query, const QVariantList& values) const {
-    QSqlQuery result = connection().run(query, values);
     Rows rows;
-    const QSqlRecord record = result.record();
-    for (int i = 0; i < record.count(); ++i) rows.columns << record.fieldName(i);
-    while (connection().next(result)) {
-        QVariantList& row = rows.values.emplace_back();
-        for (int i = 0; i < record.count(); ++i) row << result.value(i);
-    }
+    attempt([&](const sql::Connection& connection) {
+        rows = {};
+        QSqlQuery result = connection.run(query, values);
+        const QSqlRecord record = result.record();
+        for (int i = 0; i < record.count(); ++i) rows.columns << record.fieldName(i);
+        while (connection.next(result)) {
+            QVariantList& row = rows.values.emplace_back();
+            for (int i = 0; i < record.count(); ++i) row << result.value(i);
+        }
+    });
     return rows;
 }
 
@@ -120,10 +144,13 @@ std::optional<QByteArray> AccountServer::download(const QString& fileName) const
 
 bool AccountServer::upload(const os::Path& file) const {
     if (!os::findFile(file)) return false;
-    connection().run(
-        "INSERT INTO t_userfile (FILENAME, DATERECORD, TIMESTAMP, FILEBIN) VALUES (?, ?, ?, ?)",
-        {ui::toText(file.filename()), timeText(QDateTime::currentDateTime()),
-         timeText(QFileInfo(ui::toText(file)).lastModified()), QByteArray::fromStdString(os::readFile(file))});
+    const QVariantList values{ui::toText(file.filename()), timeText(QDateTime::currentDateTime()),
+                              timeText(QFileInfo(ui::toText(file)).lastModified()),
+                              QByteArray::fromStdString(os::readFile(file))};
+    // One statement: the server keeps the whole file or none of it.
+    attempt([&](const sql::Connection& connection) {
+        connection.run("INSERT INTO t_userfile (FILENAME, DATERECORD, TIMESTAMP, FILEBIN) VALUES (?, ?, ?, ?)", values);
+    });
     return true;
 }
 
@@ -150,10 +177,13 @@ void AccountServer::updateAccount(const QVariant& id, const QMap<QString, QStrin
         assignments << column + (isNull ? " = NULL" : " = ?");
         if (!isNull) values << changes[column];
     }
-    if (connection()
-            .run("UPDATE t_user SET " + assignments.join(", ") + " WHERE id = ?", values << id)
-            .numRowsAffected() == 0)
-        throw sql::Error("The account is no longer on the server.");
+    values << id;
+    int changed = 0;
+    attempt([&](const sql::Connection& connection) {
+        changed =
+            connection.run("UPDATE t_user SET " + assignments.join(", ") + " WHERE id = ?", values).numRowsAffected();
+    });
+    if (changed == 0) throw sql::Error("The account is no longer on the server.");
 }
 
 Rows AccountServer::rowsOfAccount(const QString& table, const QString& code, const QString& email) const {

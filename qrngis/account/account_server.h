@@ -29,9 +29,21 @@ struct AccountListing {
 };
 
 /// The account database (docs/accounts.md). What a user typed reaches it as a parameter only, and every table and
-/// column name comes from a fixed list. Failures throw sql::Error.
+/// column name comes from a fixed list. Failures throw sql::Error, or Unreachable.
+///
+/// A connection found lost is made again once, and the step run again. A server that stops answering for the answer
+/// limit, or that can't be connected to again, throws Unreachable.
 class AccountServer {
 public:
+    class Unreachable : public std::runtime_error {
+    public:
+        Unreachable()
+            : std::runtime_error(
+                  "The account server can't be reached; check the network connection and try again later.") {}
+    };
+
+    static constexpr std::chrono::seconds answerLimit{10};
+
     static inline const QStringList sortFields{"code", "username", "email", "userlevel"};
     static inline const QStringList managementTables{"t_project", "t_loginHistory"};
     static inline const QStringList accountColumns{"id",      "code",       "password",   "username",  "email",
@@ -41,6 +53,8 @@ public:
 
     /// Connects anew; false when that fails. A SQLite file is created, with empty tables, when there is none.
     bool ConnectAccountServer();
+    /// How long a step may wait with no answer, from now on.
+    void setAnswerLimit(std::chrono::milliseconds limit);
 
     /// The first account whose user id or address is exactly `id`, and whose password is exactly `password`.
     std::optional<User> MatchUserRow(const QString& id, const QString& password) const;
@@ -60,11 +74,15 @@ public:
     Rows rowsOfAccount(const QString& table, const QString& code, const QString& email) const;
 
 private:
-    const sql::Connection& connection() const;
+    bool open() const;
+    /// Runs `step`, again over a new connection when the first one was found lost.
+    void attempt(const std::function<void(const sql::Connection&)>& step) const;
+    bool lost(const sql::Error& error) const;
     Rows read(const QString& query, const QVariantList& values = {}) const;
 
     sql::Server address_;
-    std::optional<sql::Connection> connection_;
+    std::chrono::milliseconds answerLimit_ = answerLimit;
+    mutable std::optional<sql::Connection> connection_;
 };
 
 /// As in "2026/3/7 09:05:00", with the separators of the user's locale.

@@ -53,11 +53,17 @@ void TfrmLogin::FormClose() {
 void TfrmLogin::bbtnLoginClick() {
     if (!common::IsInternetConnected()) return;
     const ui::WaitCursor cursor;
-    if (!session_.TCCN.ConnectAccountServer())
-        return ui::ShowMessage(
+    const auto unreachable = [] {
+        ui::ShowMessage(
             "Error. Cannot connect to the server for \"user check access.\rPlease check your security settings.");
+    };
+    if (!session_.TCCN.ConnectAccountServer()) return unreachable();
     if (editUsername->text().isEmpty() || maskeditPassword->text().isEmpty()) return;
-    if (!session_.signIn(editUsername->text(), maskeditPassword->text())) return;
+    try {
+        if (!session_.signIn(editUsername->text(), maskeditPassword->text())) return;
+    } catch (const AccountServer::Unreachable&) {
+        return unreachable();
+    }
     if (session_.isStaff()) emit staffSignedIn();
     ui::ShowMessage(workspace_.statusBar().text(int(StatusPanel::Message)));
 }

@@ -32,7 +32,12 @@ TfrmProjectManager::TfrmProjectManager(Workspace& workspace, Session& session)
 
 void TfrmProjectManager::FormShow() {
     bbtnUploadProjectFile->setVisible(session_.isStaff());
-    ADODataSetT_project.setRows(session_.TCCN.projects(session_.userCode));
+    try {
+        ADODataSetT_project.setRows(session_.TCCN.projects(session_.userCode));
+    } catch (const AccountServer::Unreachable&) {
+        return ui::ShowMessage(
+            "Error. Cannot connect to the server for \"server project\" access.\rPlease check your security settings.");
+    }
     DBGrid1->selectRow(0);
 }
 
@@ -41,7 +46,11 @@ void TfrmProjectManager::bbtnSelectClick() {
     const QString fileName = "Desktop_" + ADODataSetT_project.rows().at(row, "code").toString() + ".ttkgp";
     const QString title = ADODataSetT_project.rows().at(row, "projectname").toString();
     const ui::WaitCursor cursor;
-    const std::optional<QByteArray> content = row < 0 ? std::nullopt : session_.TCCN.download(fileName);
+    std::optional<QByteArray> content;
+    try {
+        if (row >= 0) content = session_.TCCN.download(fileName);
+    } catch (const AccountServer::Unreachable&) {
+    }
     if (!content) return ui::ShowMessage("failed download project file.");
 
     const os::Path folder = ui::toPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) / "qrngis";
@@ -62,8 +71,13 @@ void TfrmProjectManager::bbtnUploadProjectFileClick() {
          .name = "OpenDialogUploadProjectFile"});
     if (!file) return;
     const ui::WaitCursor cursor;
-    session_.requireStaff();
-    ui::ShowMessage(session_.TCCN.upload(*file) ? "OK" : "upload error\r" + ui::toText(*file));
+    bool uploaded = false;
+    try {
+        session_.requireStaff();
+        uploaded = session_.TCCN.upload(*file);
+    } catch (const AccountServer::Unreachable&) {
+    }
+    ui::ShowMessage(uploaded ? "OK" : "upload error\r" + ui::toText(*file));
 }
 
 }  // namespace qrngis

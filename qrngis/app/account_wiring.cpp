@@ -1,3 +1,5 @@
+#include <QScopeGuard>
+
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "qrngis/account/group_editor.h"
@@ -7,6 +9,11 @@
 #include "qrngis/app/main_window.h"
 
 namespace qrngis {
+namespace {
+
+constexpr std::chrono::seconds startUpAnswerLimit{3};
+
+}  // namespace
 
 void TfrmMain::addAccounts() {
     session_ = new Session(workspace_, this);
@@ -42,7 +49,14 @@ void TfrmMain::contactAccountServer() {
     const T_environment& stored = settings_.environment;
     if (stored.login_userid.isEmpty() || stored.login_password.isEmpty()) return;
     announce("Check userid and password....");
-    if (const auto user = session_->signIn(stored.login_userid, stored.login_password)) session_->userCode = user->code;
+    // The start-up waits only briefly: a server that doesn't answer counts as one that can't be reached.
+    session_->TCCN.setAnswerLimit(startUpAnswerLimit);
+    const auto later = qScopeGuard([this] { session_->TCCN.setAnswerLimit(AccountServer::answerLimit); });
+    try {
+        if (const auto user = session_->signIn(stored.login_userid, stored.login_password))
+            session_->userCode = user->code;
+    } catch (const AccountServer::Unreachable&) {
+    }
 }
 
 }  // namespace qrngis

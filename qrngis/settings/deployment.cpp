@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "common/utilities.h"
 #include "platform/os/ini_file.h"
@@ -70,9 +71,20 @@ Deployment Deployment::load(const os::Path& programFolder) {
     const auto text = [&](const char* section, const char* key, const char* fallback = "") {
         return QString::fromStdString(ini.get(section, key, fallback));
     };
+    QStringList unreadable;
     const auto secret = [&](const char* section, const char* key) {
-        return secrets::reveal(text(section, key)).value_or("");
+        const std::optional<QString> value = secrets::reveal(text(section, key));
+        if (!value) unreadable << QString("%1 in [%2]").arg(key, section);
+        return value.value_or("");
     };
+    // Once every value has been read.
+    const auto tellUnreadable = qScopeGuard([&] {
+        if (unreadable.isEmpty()) return;
+        ui::ShowWarning(
+            QString("%1 of %2 can't be read: it was protected with another user's key, or its key is lost. Type it "
+                    "into deployment.ini again in the clear, as %3=...; until then QRNGIS goes on without it.")
+                .arg(unreadable.join(", "), ui::toText(file), unreadable[0].section(' ', 0, 0)));
+    });
 
     sql::Server server{.dialect = dialectOf(text("AccountServer", "Provider", "SQLOLEDB.1")),
                        .host = text("AccountServer", "Host"),

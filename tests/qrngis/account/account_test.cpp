@@ -1,4 +1,5 @@
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -6,6 +7,7 @@
 #include "qrngis/settings/stored_password.h"
 #include "tests/qrngis/support/main_window_test.h"
 #include "tests/support/qt/postgres_server.h"
+#include "tests/support/stalling_relay.h"
 
 namespace qrngis {
 namespace {
@@ -16,6 +18,8 @@ using testing::IsEmpty;
 constexpr const char* loginFailed = "Login failed. Please check userid and password.";
 constexpr const char* staffOnly = "This is for staff only. Please log in as a staff user.";
 constexpr const char* injection = "%' OR '1'='1'; DROP TABLE t_user; --";
+constexpr const char* unreachable =
+    "The account server can't be reached; check the network connection and try again later.";
 
 TEST(StoredPassword, PacksInItsOwnBitOrderAndComesBack) {
     EXPECT_EQ(packSixBits("abc"), "hJ2Y");
@@ -56,14 +60,18 @@ protected:
 
     void startServer() {
         postgres.emplace();
-        for (const auto& [key, value] : std::map<std::string, std::string>{{"Provider", "PostgreSQL"},
-                                                                           {"Host", "127.0.0.1"},
-                                                                           {"Port", std::to_string(postgres->port())},
-                                                                           {"Catalog", "postgres"},
-                                                                           {"User", "tester"},
-                                                                           {"Password", "p};Port=1"}})
+        if (GetParam() == "Relayed") relay.emplace(postgres->port());
+        for (const auto& [key, value] :
+             std::map<std::string, std::string>{{"Provider", "PostgreSQL"},
+                                                {"Host", "127.0.0.1"},
+                                                {"Port", std::to_string(relay ? relay->port() : postgres->port())},
+                                                {"Catalog", "postgres"},
+                                                {"User", "tester"},
+                                                {"Password", "p};Port=1"}})
             setIni("deployment.ini", "AccountServer", key.c_str(), value);
-        database = sql::Connection::toServer(Deployment::load(installation.path()).accountServer, 30);
+        sql::Server direct = Deployment::load(installation.path()).accountServer;
+        direct.port = postgres->port();
+        database = sql::Connection::toServer(direct, 30);
         database->run(schema().replace("BLOB", "BYTEA"));
     }
 
@@ -102,6 +110,7 @@ protected:
     }
 
     std::optional<test::PostgresServer> postgres;
+    std::optional<test::StallingRelay> relay;
     std::optional<sql::Connection> database;
 };
 
@@ -164,8 +173,9 @@ TEST_P(Accounts, TheNewestUploadComesBackAndLeavesNoFile) {
     const std::string content = "[Project]\r\nVersion=1\r\n;" + std::string("\0\xFF\\'", 4) + std::string(70000, 'x') +
                                 "\n[Layer 1]\nPath=" + test::sample("states.shp").string();
     os::writeFile(folder / "Desktop_a.ttkgp", content);
-    choose("menuItemOpenServerProject");
     QWidget& projects = form("TfrmProjectManager");
+    projects.close();
+    choose("menuItemOpenServerProject");
     EXPECT_THAT(column(projects, "DBGrid1", 2), ElementsAre("First", "Second"));
     dialogs.takeMessages();
     test::click(projects, "bbtnSelect");
@@ -261,6 +271,136 @@ TEST_P(Accounts, AServerThatGoesAwayGivesAMessage) {
     EXPECT_THAT(dialogs.messages, ElementsAre("Error 0014: no internet connection to QRNGIS server."));
 }
 
+TEST_P(Accounts, AServerRestartedUnderOpenWindowsIsConnectedAgainUnseen) {
+    if (!postgres) GTEST_SKIP() << "a file has no connection to lose";
+    const std::string content = "[Project]\r\nVersion=1\r\n[Layer 1]\nPath=" + test::sample("states.shp").string();
+    os::writeFile(folder / "Desktop_a.ttkgp", content);
+    useLogin("ann", "Secret");
+    start();
+    choose("menuItemOpenServerProject");
+    QWidget& projects = form("TfrmProjectManager");
+    QWidget& accounts = manageAsStaff();
+
+    postgres->restart();
+    test::enter(accounts, "cmbSortField", "username");
+    EXPECT_THAT(column(accounts, "DBGrid1", 3), ElementsAre("Ann", "Bob", "Bob again"));
+    postgres->restart();
+    dialogs.choices = {{folder / "Desktop_a.ttkgp"}};
+    test::click(projects, "bbtnUploadProjectFile");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("OK"));
+    postgres->restart();
+    test::click(projects, "bbtnSelect");
+    EXPECT_THAT(layerNames(), ElementsAre("states"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    postgres.reset();
+    test::enter(accounts, "cmbSortField", "email");
+    EXPECT_THAT(dialogs.messages, ElementsAre(unreachable));
+}
+
+/// Through a relay that stops passing bytes, as a server does that has stopped or whose network has.
+class Stalls : public Accounts {
+protected:
+    /// Runs `step` while the relay holds what follows `text` and `more` bytes; it must end in `message` within
+    /// `limit`. Then the relay lets the bytes pass, and the same step must work.
+    void expectStallEnds(const std::function<void()>& step, const std::string& text, std::size_t more,
+                         std::vector<QString> message, std::chrono::seconds limit) {
+        dialogs.takeMessages();
+        text.empty() ? relay->stall() : relay->stallAfter(text, more);
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(dialogs.takeMessages(), message);
+        EXPECT_LT(took, limit + std::chrono::seconds(2));
+        relay->resume();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(On, Stalls, testing::Values("Relayed"), [](const auto& info) { return info.param; });
+
+constexpr auto windowLimit = AccountServer::answerLimit;
+const QString signInFailed =
+    "Error. Cannot connect to the server for \"user check access.\rPlease check your security settings.";
+
+TEST_P(Stalls, BeforeAndDuringTheSignIn) {
+    for (const std::string text : {"", "t_user"}) {
+        expectStallEnds([&] { useLogin("ann", "Secret"); }, text, 0, {signInFailed},
+                        text.empty() ? std::chrono::seconds(2) : windowLimit);
+        EXPECT_EQ(status(StatusPanel::Count), "");
+    }
+    useLogin("ann", "Secret");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("Hello! Ann!\rSuccessfully logged in (9)."));
+}
+
+TEST_P(Stalls, TheStartUpGoesOnAfterAFewSeconds) {
+    useLogin("bob", "pw");
+    expectStallEnds([&] { start(); }, "t_user", 0, {}, std::chrono::seconds(3));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(status(StatusPanel::Count), "");
+
+    // Another session that holds the table locked keeps the server answering nothing.
+    QSqlDatabase locking = database->database();
+    ASSERT_TRUE(locking.transaction());
+    database->run("LOCK TABLE t_user");
+    const auto started = std::chrono::steady_clock::now();
+    start();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    locking.commit();
+    EXPECT_EQ(status(StatusPanel::Count), "");
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    start();
+    EXPECT_TRUE(status(StatusPanel::Count).startsWith("Bob (level:1)"));
+}
+
+TEST_P(Stalls, DuringTheProjectListAndTheTransfers) {
+    useLogin("ann", "Secret");
+    start();
+    expectStallEnds([&] { choose("menuItemOpenServerProject"); }, "t_project", 0,
+                    {"Error. Cannot connect to the server for \"server project\" access.\r"
+                     "Please check your security settings."},
+                    windowLimit);
+    QWidget& projects = form("TfrmProjectManager");
+    projects.close();
+    choose("menuItemOpenServerProject");
+    EXPECT_THAT(column(projects, "DBGrid1", 2), ElementsAre("First", "Second"));
+
+    // Big enough to stall in the middle, with bytes that a text would lose.
+    const std::string content = "[Project]\r\nVersion=1\r\n;" + std::string("\0\xFF", 2) + std::string(8 << 20, 'x') +
+                                "\n[Layer 1]\nPath=" + test::sample("states.shp").string();
+    const os::Path file = folder / "Desktop_a.ttkgp";
+    os::writeFile(file, content);
+    const auto upload = [&] {
+        dialogs.choices = {{file}};
+        test::click(projects, "bbtnUploadProjectFile");
+    };
+    expectStallEnds(upload, "t_userfile", 1 << 20, {"upload error\r" + QString(file.c_str())}, windowLimit);
+    // The server gives up the half-sent row once the relay passes on that its client has gone.
+    for (int wait = 0; wait < 50 && stored("SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE 'INSERT%'").toInt();
+         ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM t_userfile").toInt(), 0);
+    upload();
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("OK"));
+    EXPECT_EQ(stored("SELECT LENGTH(FILEBIN) FROM t_userfile").toInt(), int(content.size()));
+
+    expectStallEnds([&] { test::click(projects, "bbtnSelect"); }, "t_userfile", 100000,
+                    {"failed download project file."}, windowLimit);
+    test::click(projects, "bbtnSelect");
+    EXPECT_THAT(layerNames(), ElementsAre("states"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_P(Stalls, DuringAnAccountListing) {
+    QWidget& management = manageAsStaff();
+    expectStallEnds([&] { test::enter(management, "cmbSortField", "email"); }, "FROM t_user", 0, {unreachable},
+                    windowLimit);
+    EXPECT_TRUE(management.isVisible());
+    test::enter(management, "cmbSortField", "username");
+    EXPECT_THAT(column(management, "DBGrid1", 3), ElementsAre("Ann", "Bob", "Bob again"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
 TEST(AccountServer, GivesUpOnASilentServer) {
     QTcpServer silent;
     silent.listen(QHostAddress::LocalHost);
@@ -271,6 +411,37 @@ TEST(AccountServer, GivesUpOnASilentServer) {
                          .ConnectAccountServer());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     }
+}
+
+using ProtectedPassword = test::MainWindowTest;
+
+TEST_F(ProtectedPassword, OneProtectedForAnotherUserIsToldAndCanBeTypedAgain) {
+    const auto stored = [&] {
+        return QString::fromStdString(
+            os::IniFile::load(installation / "deployment.ini").get("AccountServer", "Password"));
+    };
+    setIni("deployment.ini", "AccountServer", "Password", "p;w");
+    start();
+    ASSERT_TRUE(stored().startsWith("protected:"));
+
+    test::TemporaryFolder otherHome;
+    const std::string home = getenv("HOME");
+    setenv("HOME", otherHome.path().c_str(), 1);
+    const auto back = qScopeGuard([&] { setenv("HOME", home.c_str(), 1); });
+    start();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    for (const char* part : {"Password in [AccountServer] of ", "deployment.ini can't be read",
+                             "another user's key, or its key is lost", "in the clear, as Password=..."})
+        EXPECT_TRUE(dialogs.messages[0].contains(part)) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(workspace().settings().deployment.accountServer.password, "");
+
+    dialogs.takeMessages();
+    setIni("deployment.ini", "AccountServer", "Password", "p;w");
+    start();
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+    EXPECT_EQ(workspace().settings().deployment.accountServer.password, "p;w");
+    EXPECT_TRUE(stored().startsWith("protected:"));
 }
 
 using GroupEditor = test::MainWindowTest;

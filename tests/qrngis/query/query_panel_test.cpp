@@ -7,6 +7,7 @@
 #include "mappack/widgets/legend.h"
 #include "tests/qrngis/query/query_window_test.h"
 #include "tests/support/qt/postgres_server.h"
+#include "tests/support/stalling_relay.h"
 
 namespace test {
 namespace {
@@ -173,7 +174,20 @@ TEST_F(QueryPanel, AsksTheServerOfAServerLayer) {
     EXPECT_THAT(column("POP"), ElementsAre("10", "20"));
     accounts.user = "stranger";
     query("");
-    EXPECT_THAT(dialogs.messages, ElementsAre("failed query"));
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("failed query"));
+
+    // A server that stops answering in the middle of a query.
+    StallingRelay relay(postgres.port());
+    accounts.user = "tester";
+    accounts.port = relay.port();
+    relay.stallAfter("Towns_FEA");
+    const auto start = std::chrono::steady_clock::now();
+    query("");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, sql::Connection::defaultAnswerLimit + std::chrono::seconds(2));
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("failed query"));
+    relay.resume();
+    query("");
+    EXPECT_THAT(column("POP"), ElementsAre("10", "20"));
 }
 
 TEST_F(QueryPanel, SortsNumbersAsNumbersAndZoomsToTheRowsOwnShape) {

@@ -25,6 +25,8 @@ public:
     ~PostgresServer() { control({"stop", "-m", "immediate"}); }
 
     int port() const { return port_; }
+    /// Ends every connection, as a restart of the server does.
+    void restart() const { control({"restart", "-w", "-m", "fast", "-l", folder_ / "log"}); }
 
 private:
     void control(const std::vector<std::string>& arguments) const {

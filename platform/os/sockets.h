@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace os {
+
+/// One of the process's connected TCP sockets.
+struct TcpSocket {
+    int descriptor = -1;
+    int peerPort = 0;
+};
+
+std::vector<TcpSocket> connectedTcpSockets();
+
+/// The bytes that the socket has received and had acknowledged so far; -1 when it is no TCP socket.
+std::int64_t trafficOf(int descriptor);
+
+/// Ends the connection, so that whoever waits on it wakes and fails. The descriptor stays open for its owner to close.
+void cutConnection(int descriptor);
+
+}  // namespace os
