@@ -34,7 +34,6 @@ public:
 
 private:
     void load(std::shared_ptr<GeometryTable> sameGeometries, const Progress& progress);
-    void checkUnchanged() const;
     void writeEdits() const;
 
     int assumedCodePage_;
