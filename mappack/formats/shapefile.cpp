@@ -133,14 +133,10 @@ void TGIS_LayerSHP::save() {
     });
 }
 
-void TGIS_LayerSHP::checkUnchanged() const {
-    if (stampOf(toPath(path())) != stamp_)
-        throw Error("Its files have changed since it was opened. Export the layer to keep your edits.");
-}
-
 TGIS_LayerSHP::Dimensions TGIS_LayerSHP::dimensions() const {
     if (!shp::hasHeights(typeCode_) && !shp::hasMeasures(typeCode_)) return {};
-    checkUnchanged();
+    if (stampOf(toPath(path())) != stamp_)
+        throw Error("Its files have changed since it was opened. Open it again to write its heights and measures.");
     return {std::make_unique<ShpFile>(toPath(path())), storedRowCount()};
 }
 
@@ -159,7 +155,8 @@ std::vector<Row> TGIS_LayerSHP::rowsToSave() const {
 
 void TGIS_LayerSHP::writeEdits() const {
     const os::Path shp = toPath(path());
-    checkUnchanged();
+    if (stampOf(shp) != stamp_)
+        throw Error("Its files have changed since it was opened. Export the layer to keep your edits.");
 
     StagedShapefile staged(shp);
     const std::vector<Row> rows = rowsToSave();
@@ -191,7 +188,7 @@ void writeShapefile(const QString& path, const TGIS_LayerVector& layer, const Sh
         const DbfWriter writer(data.attributes, rows, TextEncoding::ofCodePage(options.codePage));
         const auto* file = dynamic_cast<const TGIS_LayerSHP*>(&layer);
         TGIS_LayerSHP::Dimensions original = file ? file->dimensions() : TGIS_LayerSHP::Dimensions();
-        // Shapes of other kinds were asked for than the file holds.
+        // Without any of the file's records, the file written takes the type of the shapes asked for.
         if (std::ranges::none_of(rows, [&](Row row) { return row < original.rows; })) original = {};
 
         StagedShapefile staged(os::resolve(toPath(path)));

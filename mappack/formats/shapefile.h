@@ -36,7 +36,6 @@ public:
 
 private:
     void load(std::shared_ptr<GeometryTable> sameGeometries, const Progress& progress);
-    void checkUnchanged() const;
     std::vector<Row> rowsToSave() const;
     void writeEdits() const;
 

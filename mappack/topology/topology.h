@@ -15,8 +15,8 @@ Geometry intersection(GeometryView a, GeometryView b, ShapeType wanted = ShapeTy
 /// The union of the list. Of mixed types, only the highest dimension is kept.
 Geometry unionOf(std::span<const GeometryView> geometries);
 
-/// The area on the ground in `system`, of a polygon as it is repaired for the operations here: a ring that crosses
-/// itself has no area of its own. 0 for points and lines.
+/// The area on the ground in `system` of a polygon as the operations here see it: an invalid one, such as a ring that
+/// crosses itself, is measured as repaired. 0 for points and lines.
 double areaAsRepaired(GeometryView geometry, const CoordinateSystem& system);
 
 /// The area within `distance` (its sign is ignored) of the geometry, with that many points on each quarter circle.
