@@ -24,8 +24,8 @@ bool showsWidthOf(const FieldRow& row, const Field& written) {
 }
 
 QString sizeText(int width, int decimals, const Field& field) {
-    return field.isNumeric() ? QString("%1 wide with %2 decimals").arg(width).arg(decimals)
-                             : QString("%1 wide").arg(width);
+    return field.isNumeric() ? QString("width %1 and decimals %2").arg(width).arg(decimals)
+                             : QString("width %1").arg(width);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ std::optional<QString> TableStructure::refusalOf(const std::vector<FieldRow>& ro
         if (isBlank(row)) continue;
         const Field& field = written.at(std::size_t(layer.fieldIndex(row.name)));
         if (showsWidthOf(row, field) && (row.decimals == field.decimals || !field.isNumeric())) continue;
-        return QString("The field \"%1\" can't be %2: the table would hold it %3.\rNothing has been changed.")
+        return QString("The field \"%1\" can't have %2: the table would hold it with %3.\rNothing has been changed.")
             .arg(row.name, sizeText(row.width, row.decimals, field), sizeText(field.width, field.decimals, field));
     }
     return std::nullopt;

@@ -120,21 +120,30 @@ CipherNumbers Deployment::cipherNumbers(os::IniFile& settings) {
             if ((numbers[i] = ini.getInt(section, keys[i], -1)) < 0) return std::nullopt;
         return CipherNumbers{quint16(numbers[0]), quint16(numbers[1]), quint16(numbers[2])};
     };
-    auto installation = os::IniFile::load(file);
     if (const auto own = numbersIn(settings)) return *own;
-    if (const auto shared = numbersIn(installation)) return *shared;
+    os::IniFile installation;
+    bool shared = true;
+    try {
+        installation = os::IniFile::load(file);
+        if (const auto numbers = numbersIn(installation)) return *numbers;
+    } catch (const os::FileError&) {
+        shared = false;  // another user's file, which is theirs alone once it holds a secret
+    }
 
     for (const char* key : keys)
         if (installation.getInt(section, key, -1) < 0)
             installation.setInt(section, key, QRandomGenerator::system()->bounded(0x10000) | 1);
-    const CipherNumbers numbers = *numbersIn(installation);
-    try {
-        installation.save(file, os::Readers::OwnerOnly);
-    } catch (const os::FileError&) {
-        // An installation that the user may not change; the numbers go with the password that they protect.
-        for (const char* key : keys) settings.setInt(section, key, installation.getInt(section, key, 0));
+    if (shared) {
+        try {
+            installation.save(file, os::Readers::OwnerOnly);
+            return *numbersIn(installation);
+        } catch (const os::FileError&) {
+            // An installation that the user may not change.
+        }
     }
-    return numbers;
+    // The numbers go with the password that they protect.
+    for (const char* key : keys) settings.setInt(section, key, installation.getInt(section, key, 0));
+    return *numbersIn(settings);
 }
 
 }  // namespace qrngis

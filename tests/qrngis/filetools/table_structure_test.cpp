@@ -113,7 +113,8 @@ TEST_F(StructureEditor, ASizeThatTheTableWouldNotHoldIsRefused) {
         type(c.row, c.cells);
         const QString message = press("SaveOperation1");
         EXPECT_THAT(message.toStdString(),
-                    AllOf(HasSubstr(QString("\"%1\"").arg(c.field).toStdString()), Not(HasSubstr("done."))))
+                    AllOf(HasSubstr(QString("field \"%1\" can't have width").arg(c.field).toStdString()),
+                          Not(HasSubstr("done."))))
             << c.cells.join(' ').toStdString();
         type(c.row, was);
     }

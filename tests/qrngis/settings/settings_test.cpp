@@ -146,11 +146,27 @@ TEST_F(SettingsTest, AReadOnlyProgramFolderLeavesTheUsersFilesToTheUsersFolder) 
     EXPECT_THAT(dialogs.messages, testing::IsEmpty());
     EXPECT_EQ(test::snapshot(folder.path()), installed);
 
+    // A deployment file that only the administrator may read leaves the numbers to the user's settings as well.
+    os::removeFile(os::homeFolder() / "qrngis/qrngis.ini");
+    os::setFaultInjector(
+        [](os::FileCall, const os::Path& path) { return path.filename() == "deployment.ini" ? EACCES : 0; });
+    {
+        Settings settings(folder.path());
+        settings.environment.login_password = "Other";
+        EXPECT_TRUE(settings.SaveLogin());
+        Settings next(folder.path());
+        next.LoadSavedLogin();
+        EXPECT_EQ(next.environment.login_password, "Other");
+        dialogs.takeMessages();
+    }
+    os::setFaultInjector({});
+    EXPECT_EQ(test::snapshot(folder.path()), installed);
+
     // Numbers that the installation gains later don't hide those that a user's password was stored under.
     os::writeFile(folder / "deployment.ini", "[StoredPassword]\nStart=1\nMultiplier=3\nAddend=5\n");
     Settings settings(folder.path());
     settings.LoadSavedLogin();
-    EXPECT_EQ(settings.environment.login_password, "Secret");
+    EXPECT_EQ(settings.environment.login_password, "Other");
 }
 
 }  // namespace
