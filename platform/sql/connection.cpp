@@ -42,13 +42,13 @@ public:
         return cut_;
     }
 
-private:
     std::int64_t traffic() const {
         std::int64_t total = 0;
         for (const int socket : sockets_) total += os::trafficOf(socket);
         return total;
     }
 
+private:
     void watch(const std::stop_token& stop) {
         constexpr std::chrono::milliseconds tick(50);
         std::unique_lock lock(mutex_);
@@ -177,6 +177,8 @@ auto Connection::watched(Call call) const {
 void Connection::setAnswerLimit(std::chrono::milliseconds limit) {
     if (watchdog_) watchdog_->setLimit(limit);
 }
+
+std::int64_t Connection::traffic() const { return watchdog_ ? watchdog_->traffic() : 0; }
 
 QSqlQuery Connection::run(const QString& statement, const QVariantList& values) const {
     if (!values.isEmpty()) {

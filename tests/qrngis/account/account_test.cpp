@@ -334,9 +334,11 @@ TEST_P(Stalls, BeforeAndDuringTheSignIn) {
 
 TEST_P(Stalls, TheStartUpGoesOnAfterAFewSeconds) {
     useLogin("bob", "pw");
-    expectStallEnds([&] { start(); }, "t_user", 0, {}, std::chrono::seconds(3));
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(status(StatusPanel::Count), "");
+    for (const std::string text : {"", "t_user"}) {
+        expectStallEnds([&] { start(); }, text, 0, {}, std::chrono::seconds(3));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(status(StatusPanel::Count), "");
+    }
 
     // Another session that holds the table locked keeps the server answering nothing.
     QSqlDatabase locking = database->database();
@@ -389,6 +391,32 @@ TEST_P(Stalls, DuringTheProjectListAndTheTransfers) {
     test::click(projects, "bbtnSelect");
     EXPECT_THAT(layerNames(), ElementsAre("states"));
     EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_P(Stalls, ATransferTellsHowFarItHasCome) {
+    AccountServer server(workspace().settings().deployment.accountServer);
+    ASSERT_TRUE(server.ConnectAccountServer());
+    const std::string content(32 << 20, '\xFF');
+    os::writeFile(folder / "big.ttkgp", content);
+    for (const std::string step : {"INSERT", "SELECT FILEBIN"}) {
+        // Held after a few megabytes, until the program has seen a part of the bytes go.
+        relay->stallAfter(step, 2 << 20);
+        bool partly = false;
+        qint64 last = -1;
+        const AccountServer::Progress progress = [&](qint64 done, qint64 whole) {
+            EXPECT_EQ(whole, qint64(content.size()));
+            EXPECT_GE(done, last);
+            last = done;
+            if (done > 0 && done < whole && !std::exchange(partly, true)) relay->resume();
+        };
+        if (step == "INSERT") {
+            EXPECT_TRUE(server.upload(folder / "big.ttkgp", progress));
+        } else {
+            EXPECT_EQ(server.download("big.ttkgp", progress).value().size(), qsizetype(content.size()));
+        }
+        EXPECT_TRUE(partly) << step;
+        EXPECT_EQ(last, qint64(content.size()));
+    }
 }
 
 TEST_P(Stalls, DuringAnAccountListing) {
