@@ -173,9 +173,8 @@ TEST_P(Accounts, TheNewestUploadComesBackAndLeavesNoFile) {
     const std::string content = "[Project]\r\nVersion=1\r\n;" + std::string("\0\xFF\\'", 4) + std::string(70000, 'x') +
                                 "\n[Layer 1]\nPath=" + test::sample("states.shp").string();
     os::writeFile(folder / "Desktop_a.ttkgp", content);
-    QWidget& projects = form("TfrmProjectManager");
-    projects.close();
     choose("menuItemOpenServerProject");
+    QWidget& projects = form("TfrmProjectManager");
     EXPECT_THAT(column(projects, "DBGrid1", 2), ElementsAre("First", "Second"));
     dialogs.takeMessages();
     test::click(projects, "bbtnSelect");
@@ -386,7 +385,7 @@ TEST_P(Stalls, DuringTheProjectListAndTheTransfers) {
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre("OK"));
     EXPECT_EQ(stored("SELECT LENGTH(FILEBIN) FROM t_userfile").toInt(), int(content.size()));
 
-    expectStallEnds([&] { test::click(projects, "bbtnSelect"); }, "t_userfile", 100000,
+    expectStallEnds([&] { test::click(projects, "bbtnSelect"); }, "SELECT FILEBIN", 100000,
                     {"failed download project file."}, windowLimit);
     test::click(projects, "bbtnSelect");
     EXPECT_THAT(layerNames(), ElementsAre("states"));
