@@ -10,7 +10,6 @@
 #include <filesystem>
 
 namespace os {
-namespace {
 
 int peerPortOf(int descriptor) {
     sockaddr_storage peer{};
@@ -24,8 +23,6 @@ int peerPortOf(int descriptor) {
     if (peer.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
     return 0;
 }
-
-}  // namespace
 
 std::vector<TcpSocket> connectedTcpSockets() {
     std::vector<TcpSocket> sockets;

@@ -13,6 +13,9 @@ struct TcpSocket {
 
 std::vector<TcpSocket> connectedTcpSockets();
 
+/// The port at the other end of a connected TCP socket, else 0.
+int peerPortOf(int descriptor);
+
 /// The bytes that the socket has received and had acknowledged so far; -1 when it is no TCP socket.
 std::int64_t trafficOf(int descriptor);
 

@@ -14,7 +14,7 @@ namespace sql {
 /// as long as its connection stays open, and one that has stopped, or a network that has, keeps it open.
 class Watchdog {
 public:
-    Watchdog(std::vector<int> sockets, std::chrono::milliseconds limit)
+    Watchdog(std::vector<os::TcpSocket> sockets, std::chrono::milliseconds limit)
         : sockets_(std::move(sockets)), limit_(limit), thread_([this](std::stop_token stop) { watch(stop); }) {}
 
     void setLimit(std::chrono::milliseconds limit) {
@@ -42,13 +42,13 @@ public:
         return cut_;
     }
 
-private:
     std::int64_t traffic() const {
         std::int64_t total = 0;
-        for (const int socket : sockets_) total += os::trafficOf(socket);
+        for (const os::TcpSocket& socket : sockets_) total += os::trafficOf(socket.descriptor);
         return total;
     }
 
+private:
     void watch(const std::stop_token& stop) {
         constexpr std::chrono::milliseconds tick(50);
         std::unique_lock lock(mutex_);
@@ -62,7 +62,10 @@ private:
                     seen = now;
                     moved = std::chrono::steady_clock::now();
                 } else if (std::chrono::steady_clock::now() - moved >= limit_) {
-                    for (const int socket : sockets_) os::cutConnection(socket);
+                    // A driver that has dropped its connection may have closed the descriptor, and it may be
+                    // another's now.
+                    for (const os::TcpSocket& socket : sockets_)
+                        if (os::peerPortOf(socket.descriptor) == socket.peerPort) os::cutConnection(socket.descriptor);
                     cut_ = true;
                     break;
                 }
@@ -72,7 +75,7 @@ private:
         }
     }
 
-    const std::vector<int> sockets_;
+    const std::vector<os::TcpSocket> sockets_;
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     std::chrono::milliseconds limit_;
@@ -87,12 +90,12 @@ namespace {
 QString odbcValue(QString value) { return '{' + value.replace('}', "}}") + '}'; }
 
 /// The sockets that opening a connection to `port` added to `before`.
-std::vector<int> newSocketsTo(int port, const std::vector<os::TcpSocket>& before) {
-    std::vector<int> added;
+std::vector<os::TcpSocket> newSocketsTo(int port, const std::vector<os::TcpSocket>& before) {
+    std::vector<os::TcpSocket> added;
     for (const os::TcpSocket& socket : os::connectedTcpSockets())
         if ((port <= 0 || socket.peerPort == port) &&
             std::ranges::none_of(before, [&](const os::TcpSocket& old) { return old.descriptor == socket.descriptor; }))
-            added.push_back(socket.descriptor);
+            added.push_back(socket);
     return added;
 }
 
@@ -177,6 +180,8 @@ auto Connection::watched(Call call) const {
 void Connection::setAnswerLimit(std::chrono::milliseconds limit) {
     if (watchdog_) watchdog_->setLimit(limit);
 }
+
+std::int64_t Connection::traffic() const { return watchdog_ ? watchdog_->traffic() : 0; }
 
 QSqlQuery Connection::run(const QString& statement, const QVariantList& values) const {
     if (!values.isEmpty()) {

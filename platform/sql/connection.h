@@ -83,6 +83,8 @@ public:
     bool answers() const;
 
     void setAnswerLimit(std::chrono::milliseconds limit);
+    /// The bytes that went either way on a server's connection so far. Any thread may ask.
+    std::int64_t traffic() const;
 
 private:
     Connection(Dialect dialect, const QString& source, const QString& options, const QString& password,

@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlRecord>
+#include <mutex>
+#include <thread>
 
 #include "platform/os/replace.h"
 #include "platform/ui/text.h"
@@ -130,28 +133,87 @@ Rows AccountServer::projects(const QString& userCode) const {
         {userCode});
 }
 
-std::optional<QByteArray> AccountServer::download(const QString& fileName) const {
-    const Rows uploads = read("SELECT DATERECORD, FILEBIN FROM t_userfile WHERE FILENAME = ?", {fileName});
+std::optional<QByteArray> AccountServer::download(const QString& fileName, const Progress& progress) const {
+    const QString length = address_.dialect == sql::Dialect::SqlServer ? "DATALENGTH(FILEBIN)" : "LENGTH(FILEBIN)";
+    const Rows uploads = read("SELECT DATERECORD, " + length + " FROM t_userfile WHERE FILENAME = ?", {fileName});
+    const QVariantList* newest = nullptr;
+    for (const QVariantList& upload : uploads.values)
+        if (!newest || numbersOf(upload[0].toString()) >= numbersOf((*newest)[0].toString())) newest = &upload;
+    if (!newest || (*newest)[1].isNull()) return std::nullopt;
+
     QVariant content;
-    std::vector<int> newest;
-    for (const QVariantList& upload : uploads.values) {
-        if (numbersOf(upload[0].toString()) < newest) continue;
-        newest = numbersOf(upload[0].toString());
-        content = upload[1];
-    }
+    transfer(
+        [&](const sql::Connection& connection) {
+            QSqlQuery query = connection.run("SELECT FILEBIN FROM t_userfile WHERE FILENAME = ? AND DATERECORD = ?",
+                                             {fileName, (*newest)[0]});
+            if (connection.next(query)) content = query.value(0);
+        },
+        (*newest)[1].toLongLong(), progress);
     return content.isNull() ? std::nullopt : std::optional(content.toByteArray());
 }
 
-bool AccountServer::upload(const os::Path& file) const {
+bool AccountServer::upload(const os::Path& file, const Progress& progress) const {
     if (!os::findFile(file)) return false;
+    const QByteArray content = QByteArray::fromStdString(os::readFile(file));
     const QVariantList values{ui::toText(file.filename()), timeText(QDateTime::currentDateTime()),
-                              timeText(QFileInfo(ui::toText(file)).lastModified()),
-                              QByteArray::fromStdString(os::readFile(file))};
+                              timeText(QFileInfo(ui::toText(file)).lastModified()), content};
     // One statement: the server keeps the whole file or none of it.
-    attempt([&](const sql::Connection& connection) {
-        connection.run("INSERT INTO t_userfile (FILENAME, DATERECORD, TIMESTAMP, FILEBIN) VALUES (?, ?, ?, ?)", values);
-    });
+    transfer(
+        [&](const sql::Connection& connection) {
+            connection.run("INSERT INTO t_userfile (FILENAME, DATERECORD, TIMESTAMP, FILEBIN) VALUES (?, ?, ?, ?)",
+                           values);
+        },
+        content.size(), progress);
     return true;
+}
+
+void AccountServer::transfer(const std::function<void(const sql::Connection&)>& work, qint64 whole,
+                             const Progress& progress) const {
+    // A file has nothing to wait for.
+    if (address_.dialect == sql::Dialect::SQLite) return attempt(work);
+
+    std::mutex mutex;
+    const sql::Connection* moving = nullptr;  // while the work runs
+    qint64 before = 0;
+    bool connected = false;
+    std::atomic<bool> done = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            sql::Connection connection = sql::Connection::toServer(address_);
+            connection.setAnswerLimit(answerLimit_);
+            {
+                const std::scoped_lock lock(mutex);
+                moving = &connection;
+                before = connection.traffic();
+                connected = true;
+            }
+            const auto gone = qScopeGuard([&] {
+                const std::scoped_lock lock(mutex);
+                moving = nullptr;
+            });
+            work(connection);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+    for (qint64 moved = 0; progress && !done;) {
+        {
+            const std::scoped_lock lock(mutex);
+            if (moving) moved = std::clamp<qint64>(moving->traffic() - before, 0, whole);
+        }
+        progress(moved, whole);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    worker.join();
+    if (!failure) return progress ? progress(whole, whole) : void();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const sql::Error& error) {
+        if (error.timedOut() || !connected) throw Unreachable();
+        throw;
+    }
 }
 
 Rows AccountServer::accounts(const AccountListing& listing) const {

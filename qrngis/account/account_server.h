@@ -61,10 +61,14 @@ public:
 
     /// The code, usercode and projectname of the user's projects.
     Rows projects(const QString& userCode) const;
-    /// The content of the newest upload of that name.
-    std::optional<QByteArray> download(const QString& fileName) const;
-    /// False when there is no such file.
-    bool upload(const os::Path& file) const;
+    /// How many of a transfer's bytes have gone so far, of how many.
+    using Progress = std::function<void(qint64 done, qint64 whole)>;
+
+    /// The content of the newest upload of that name. From a server, it comes over a connection of its own on another
+    /// thread, while this one calls `progress` some twenty times a second.
+    std::optional<QByteArray> download(const QString& fileName, const Progress& progress = {}) const;
+    /// False when there is no such file. Goes as the download does.
+    bool upload(const os::Path& file, const Progress& progress = {}) const;
 
     /// Has the `accountColumns`.
     Rows accounts(const AccountListing& listing) const;
@@ -78,6 +82,9 @@ private:
     /// Runs `step`, again over a new connection when the first one was found lost.
     void attempt(const std::function<void(const sql::Connection&)>& step) const;
     bool lost(const sql::Error& error) const;
+    /// Runs `work` for a transfer of `whole` bytes, as the download says.
+    void transfer(const std::function<void(const sql::Connection&)>& work, qint64 whole,
+                  const Progress& progress) const;
     Rows read(const QString& query, const QVariantList& values = {}) const;
 
     sql::Server address_;

@@ -9,8 +9,22 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/text.h"
 #include "qrngis/workspace/open_files.h"
+#include "qrngis/workspace/progress_window.h"
 
 namespace qrngis {
+namespace {
+
+/// Runs `transfer` with a progress window, which keeps the other windows from being clicked meanwhile.
+template <typename Transfer>
+auto withProgress(Workspace& workspace, const QString& title, const QString& message, Transfer transfer) {
+    ProgressWindow window(workspace);
+    window.OpenProgressWindow(title, message);
+    return transfer([&](qint64 done, qint64 whole) {
+        window.UpdateProgressWindow({}, {}, int(whole > 0 ? done * 100 / whole : 100), 100);
+    });
+}
+
+}  // namespace
 
 TfrmProjectManager::TfrmProjectManager(Workspace& workspace, Session& session)
     : Form("TfrmProjectManager", "Server Project", &workspace.mainWindow()),
@@ -48,7 +62,9 @@ void TfrmProjectManager::bbtnSelectClick() {
     const ui::WaitCursor cursor;
     std::optional<QByteArray> content;
     try {
-        if (row >= 0) content = session_.TCCN.download(fileName);
+        if (row >= 0)
+            content = withProgress(workspace_, "Select Project", "Downloading... " + title,
+                                   [&](const auto& progress) { return session_.TCCN.download(fileName, progress); });
     } catch (const AccountServer::Unreachable&) {
     }
     if (!content) return ui::ShowMessage("failed download project file.");
@@ -74,7 +90,8 @@ void TfrmProjectManager::bbtnUploadProjectFileClick() {
     bool uploaded = false;
     try {
         session_.requireStaff();
-        uploaded = session_.TCCN.upload(*file);
+        uploaded = withProgress(workspace_, "Upload Project", "Uploading... " + ui::toText(file->filename()),
+                                [&](const auto& progress) { return session_.TCCN.upload(*file, progress); });
     } catch (const AccountServer::Unreachable&) {
     }
     ui::ShowMessage(uploaded ? "OK" : "upload error\r" + ui::toText(*file));

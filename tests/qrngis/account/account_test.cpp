@@ -173,9 +173,8 @@ TEST_P(Accounts, TheNewestUploadComesBackAndLeavesNoFile) {
     const std::string content = "[Project]\r\nVersion=1\r\n;" + std::string("\0\xFF\\'", 4) + std::string(70000, 'x') +
                                 "\n[Layer 1]\nPath=" + test::sample("states.shp").string();
     os::writeFile(folder / "Desktop_a.ttkgp", content);
-    QWidget& projects = form("TfrmProjectManager");
-    projects.close();
     choose("menuItemOpenServerProject");
+    QWidget& projects = form("TfrmProjectManager");
     EXPECT_THAT(column(projects, "DBGrid1", 2), ElementsAre("First", "Second"));
     dialogs.takeMessages();
     test::click(projects, "bbtnSelect");
@@ -334,9 +333,11 @@ TEST_P(Stalls, BeforeAndDuringTheSignIn) {
 
 TEST_P(Stalls, TheStartUpGoesOnAfterAFewSeconds) {
     useLogin("bob", "pw");
-    expectStallEnds([&] { start(); }, "t_user", 0, {}, std::chrono::seconds(3));
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(status(StatusPanel::Count), "");
+    for (const std::string text : {"", "t_user"}) {
+        expectStallEnds([&] { start(); }, text, 0, {}, std::chrono::seconds(3));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(status(StatusPanel::Count), "");
+    }
 
     // Another session that holds the table locked keeps the server answering nothing.
     QSqlDatabase locking = database->database();
@@ -384,11 +385,37 @@ TEST_P(Stalls, DuringTheProjectListAndTheTransfers) {
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre("OK"));
     EXPECT_EQ(stored("SELECT LENGTH(FILEBIN) FROM t_userfile").toInt(), int(content.size()));
 
-    expectStallEnds([&] { test::click(projects, "bbtnSelect"); }, "t_userfile", 100000,
+    expectStallEnds([&] { test::click(projects, "bbtnSelect"); }, "SELECT FILEBIN", 100000,
                     {"failed download project file."}, windowLimit);
     test::click(projects, "bbtnSelect");
     EXPECT_THAT(layerNames(), ElementsAre("states"));
     EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_P(Stalls, ATransferTellsHowFarItHasCome) {
+    AccountServer server(workspace().settings().deployment.accountServer);
+    ASSERT_TRUE(server.ConnectAccountServer());
+    const std::string content(32 << 20, '\xFF');
+    os::writeFile(folder / "big.ttkgp", content);
+    for (const std::string step : {"INSERT", "SELECT FILEBIN"}) {
+        // Held after a few megabytes, until the program has seen a part of the bytes go.
+        relay->stallAfter(step, 2 << 20);
+        bool partly = false;
+        qint64 last = -1;
+        const AccountServer::Progress progress = [&](qint64 done, qint64 whole) {
+            EXPECT_EQ(whole, qint64(content.size()));
+            EXPECT_GE(done, last);
+            last = done;
+            if (done > 0 && done < whole && !std::exchange(partly, true)) relay->resume();
+        };
+        if (step == "INSERT") {
+            EXPECT_TRUE(server.upload(folder / "big.ttkgp", progress));
+        } else {
+            EXPECT_EQ(server.download("big.ttkgp", progress).value().size(), qsizetype(content.size()));
+        }
+        EXPECT_TRUE(partly) << step;
+        EXPECT_EQ(last, qint64(content.size()));
+    }
 }
 
 TEST_P(Stalls, DuringAnAccountListing) {
