@@ -5,6 +5,7 @@
 
 #include "mappack/topology/geos.h"
 #include "mappack/topology/operand.h"
+#include "mappack/topology/validity.h"
 
 namespace mappack {
 
@@ -57,9 +58,7 @@ Geometry unionOf(std::span<const GeometryView> geometries) {
 
 double areaAsRepaired(GeometryView geometry, const CoordinateSystem& system) {
     if (geometry.type != ShapeType::Polygon) return 0;
-    geos::Handle copy = geos::convert(geometry);
-    if (geos::isValid(copy)) return system.area(geometry);
-    return system.area(geos::extract(geos::repaired(std::move(copy)), ShapeType::Polygon));
+    return isPlainlyValid(geometry) ? system.area(geometry) : areaAsGeosRepairs(geometry, system);
 }
 
 Geometry buffer(GeometryView geometry, double distance, int quarterCirclePoints) {
