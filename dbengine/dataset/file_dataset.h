@@ -46,8 +46,10 @@ public:
     void SetEncrypt(RecordCipher encrypt, RecordCipher decrypt);
 
     /// The tags of the production index, in the lines of `IndexInfo`. While it is empty, a table whose header names a
-    /// production index opens with it, or without when that file is gone.
+    /// production index opens with it, or without when that file is gone or damaged.
     std::vector<std::string> IndexList;
+    /// The engine's message when the last opening found the production index damaged and went on without it.
+    std::string ProductionIndexDamage;
     TCreateIndexType CreateIndex = ciNotFound;
     TBeforeMakeIndexEvent OnBeforeMakeIndex;
     TAfterMakeIndexEvent OnAfterMakeIndex;
@@ -165,6 +167,8 @@ private:
     void Import(std::string_view routine, const std::function<void()>& command);
 
     bool LoadProductionIndex();
+    /// True, also when the file is damaged and left closed.
+    bool openProductionIndex(const std::string& name);
     bool OpenFittingIndex(const std::string& name);
     void BuildProductionIndex(const std::string& name);
     std::vector<TTagInfo> TagInfoArrayFromIndexList() const;
