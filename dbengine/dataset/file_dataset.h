@@ -50,6 +50,10 @@ public:
     std::vector<std::string> IndexList;
     /// The engine's message when the last opening found the production index damaged and went on without it.
     std::string ProductionIndexDamage;
+    /// The error of an index file that is missing or can't be read, which a build would mend.
+    static bool IsUnreadableIndex(int code) {
+        return code == errFileNotFound || code == errCorruptIndex || code == errIndexVersion;
+    }
     TCreateIndexType CreateIndex = ciNotFound;
     TBeforeMakeIndexEvent OnBeforeMakeIndex;
     TAfterMakeIndexEvent OnAfterMakeIndex;

@@ -41,17 +41,13 @@ TTagInfo tagOf(std::string_view line, std::string_view condition) {
 /// Opens an index while checking is off. When the file is missing or unreadable, so that a build would help, returns
 /// the engine's message.
 std::optional<std::string> unreadableIndex(const std::string& name) {
-    const auto unreadable = [] {
-        const int code = errorState.DbfError;
-        return code == errFileNotFound || code == errCorruptIndex || code == errIndexVersion;
-    };
     try {
         SetIndexTo(name);
     } catch (const EVarkelError& error) {
-        if (!unreadable()) throw;
+        if (!TVkFileDataSet::IsUnreadableIndex(errorState.DbfError)) throw;
         return error.what();
     }
-    if (unreadable()) return LastErrorText();
+    if (TVkFileDataSet::IsUnreadableIndex(errorState.DbfError)) return LastErrorText();
     return std::nullopt;
 }
 

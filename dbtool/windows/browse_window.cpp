@@ -249,8 +249,7 @@ bool Tfrmdbrowse::useProductionIndex() {
         try {
             checked([this] { VkDbf1.SetIndexTo(""); });
         } catch (const EVarkelError& error) {
-            const int code = errorState.DbfError;
-            if (code != errFileNotFound && code != errCorruptIndex && code != errIndexVersion) throw;
+            if (!TVkDbf::IsUnreadableIndex(errorState.DbfError)) throw;
             damage = error.what();
         }
     }
