@@ -60,9 +60,13 @@ TEST_F(Indexed, ADamagedIndexIsRebuiltFromTheListOrElseLeftClosed) {
         }
         EXPECT_FALSE(rebuilds(ciNever));
         EXPECT_EQ(first(table) + table.Mdx(), "Dora");
-        EXPECT_TRUE(rebuilds(ciNotFound));
-        EXPECT_EQ(first(table), "Al");
-        EXPECT_EQ(table.ProductionIndexDamage, "");
+        for (const TCreateIndexType policy : {ciNotFound, ciVerifyHeader, ciAlways}) {
+            table.Close();
+            os::writeFile(path("t.mdx"), damaged);
+            EXPECT_TRUE(rebuilds(policy)) << policy;
+            EXPECT_EQ(first(table), "Al") << policy;
+            EXPECT_EQ(table.ProductionIndexDamage, "") << policy;
+        }
     }
 }
 
