@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <filesystem>
 
 #include "bench/harness/harness.h"
 #include "dbengine/area/conditions.h"
@@ -24,10 +23,6 @@ public:
         InitWorkAreas();
         ParserInit();
         IndexInit();
-        std::filesystem::copy_file(bench::workload("people.dbf"), table_);
-        std::filesystem::permissions(table_, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-        // Otherwise the first sync that a case makes would also wait for this copy to reach the disk.
-        os::File::open(table_, os::Access::ReadWrite).sync();
     }
     ~People() { CloseAllAreas(); }
 
@@ -35,7 +30,7 @@ public:
 
 private:
     os::TemporaryFolder folder_;
-    os::Path table_ = folder_ / "people.dbf";
+    os::Path table_ = bench::writableCopy("people.dbf", folder_.path());
 };
 
 long long countDistinctKeys() {

@@ -7,15 +7,6 @@
 
 namespace {
 
-std::string privateCopy(const std::string& name, const os::TemporaryFolder& folder) {
-    std::filesystem::copy_file(bench::workload(name), folder / name);
-    std::filesystem::permissions(folder / name, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    // Otherwise the merge's own sync would also wait for this copy to reach the disk.
-    os::File::open(folder / name, os::Access::ReadWrite).sync();
-    return folder / name;
-}
-
 /// All fields of people.dbf, and seven of blocks.dbf.
 std::vector<std::string> joinedFields(dbtool::TableMerge& merge) {
     const std::set<std::string> wanted = {"STATE", "COUNTY", "NAME", "POP", "HOUSEHOLDS", "INCOME", "ALAND"};
@@ -32,8 +23,8 @@ std::vector<std::string> joinedFields(dbtool::TableMerge& merge) {
 BENCH_CASE(dbf_join) {
     dbengine::InitEngine();
     const os::TemporaryFolder folder;
-    const std::string people = privateCopy("people.dbf", folder);
-    const std::string blocks = privateCopy("blocks.dbf", folder);
+    const std::string people = bench::writableCopy("people.dbf", folder.path());
+    const std::string blocks = bench::writableCopy("blocks.dbf", folder.path());
     // Both tables have an INCOME, and a merge refuses two output fields of one name.
     std::vector<std::string> names;
     for (const auto& field : dbtool::readStructure(people))

@@ -3,12 +3,22 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/os/file.h"
+
 namespace bench {
 namespace {
 os::Path workloadFolder;
 }
 
 os::Path workload(const std::string& name) { return workloadFolder / name; }
+
+os::Path writableCopy(const std::string& name, const os::Path& folder) {
+    const os::Path copy = folder / name;
+    std::filesystem::copy_file(workload(name), copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    os::File::open(copy, os::Access::ReadWrite).sync();
+    return copy;
+}
 
 std::string grouped(long long number) {
     std::string text = std::to_string(number);

@@ -23,6 +23,10 @@ namespace bench {
 /// A file that make-workload wrote. Only read it: a case that writes works in an os::TemporaryFolder.
 os::Path workload(const std::string& name);
 
+/// A copy of a workload file in `folder`, which a case may change. It has reached the disk, so that the case's own
+/// syncs don't wait for it.
+os::Path writableCopy(const std::string& name, const os::Path& folder);
+
 /// 1234567 as "1,234,567".
 std::string grouped(long long number);
 

@@ -46,8 +46,14 @@ public:
     void SetEncrypt(RecordCipher encrypt, RecordCipher decrypt);
 
     /// The tags of the production index, in the lines of `IndexInfo`. While it is empty, a table whose header names a
-    /// production index opens with it, or without when that file is gone.
+    /// production index opens with it, or without when that file is gone or damaged.
     std::vector<std::string> IndexList;
+    /// The engine's message when the last opening found the production index damaged and went on without it.
+    std::string ProductionIndexDamage;
+    /// The error of an index file that is missing or can't be read, which a build would mend.
+    static bool IsUnreadableIndex(int code) {
+        return code == errFileNotFound || code == errCorruptIndex || code == errIndexVersion;
+    }
     TCreateIndexType CreateIndex = ciNotFound;
     TBeforeMakeIndexEvent OnBeforeMakeIndex;
     TAfterMakeIndexEvent OnAfterMakeIndex;
@@ -165,6 +171,8 @@ private:
     void Import(std::string_view routine, const std::function<void()>& command);
 
     bool LoadProductionIndex();
+    /// True, also when the file is damaged and left closed.
+    bool openProductionIndex(const std::string& name);
     bool OpenFittingIndex(const std::string& name);
     void BuildProductionIndex(const std::string& name);
     std::vector<TTagInfo> TagInfoArrayFromIndexList() const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "dbengine/area/edit.h"
 #include "dbengine/area/info.h"
@@ -37,35 +38,45 @@ TTagInfo tagOf(std::string_view line, std::string_view condition) {
             .unique = from(3).starts_with('T')};
 }
 
-/// Opens an index while checking is off. False when the file is missing or unreadable, so that a build would help.
-bool openUnlessUnreadable(const std::string& name) {
-    const auto unreadable = [] {
-        const int code = errorState.DbfError;
-        return code == errFileNotFound || code == errCorruptIndex || code == errIndexVersion;
-    };
+/// Opens an index while checking is off. When the file is missing or unreadable, so that a build would help, returns
+/// the engine's message.
+std::optional<std::string> unreadableIndex(const std::string& name) {
     try {
         SetIndexTo(name);
-    } catch (const EVarkelError&) {
-        if (!unreadable()) throw;
+    } catch (const EVarkelError& error) {
+        if (!TVkFileDataSet::IsUnreadableIndex(errorState.DbfError)) throw;
+        return error.what();
     }
-    return !unreadable();
+    if (TVkFileDataSet::IsUnreadableIndex(errorState.DbfError)) return LastErrorText();
+    return std::nullopt;
 }
 
 }  // namespace
 
 bool TVkFileDataSet::LoadProductionIndex() {
     const std::string name = productionIndexOf(CheckArea("LoadProductionIndex"));
+    ProductionIndexDamage.clear();
     const bool listed = NumberOfIndexes() > 0;
     if (!listed && !(MdxFlag() && FileExistsDb(name))) return true;
     if (listed) SetMdxFlag(true);
-    if (CreateIndex == ciNever) return !FileExistsDb(name) || dbengine::SetIndexTo(name);
+    if (CreateIndex == ciNever) return !FileExistsDb(name) || openProductionIndex(name);
     if (!listed) {
-        if (CreateIndex == ciVerifyHeader) IndexList = TagsToStrings(name);
-        return dbengine::SetIndexTo(name);
+        if (!openProductionIndex(name)) return false;
+        if (CreateIndex == ciVerifyHeader && ProductionIndexDamage.empty()) IndexList = TagsToStrings(name);
+        return true;
     }
     const UncheckedScope unchecked;
     if (!OpenFittingIndex(name)) BuildProductionIndex(name);
     return !failed();
+}
+
+bool TVkFileDataSet::openProductionIndex(const std::string& name) {
+    const UncheckedScope unchecked;
+    const std::optional<std::string> damage = unreadableIndex(name);
+    if (!damage) return !failed();
+    ProductionIndexDamage = *damage;
+    clearError();
+    return true;
 }
 
 /// False when the policy asks for a build.
@@ -75,7 +86,7 @@ bool TVkFileDataSet::OpenFittingIndex(const std::string& name) {
         if (CreateIndex == ciAlways) return false;
         if (!std::ranges::equal(IndexList, TagsToStrings(name), {}, UpperStr, UpperStr)) return false;
     }
-    return openUnlessUnreadable(name);
+    return !unreadableIndex(name);
 }
 
 void TVkFileDataSet::BuildProductionIndex(const std::string& name) {

@@ -242,15 +242,36 @@ bool Tfrmdbrowse::useProductionIndex() {
         VkDbf1.GoTop();
         return false;
     }
-    if (ChoiceBox("Index", '!', "There is a production index for this database", "Use_It Discard_It") == 'D') {
-        discardProductionIndex();
-        VkDbf1.GoTop();
-        return false;
+    std::string damage = VkDbf1.ProductionIndexDamage;
+    if (damage.empty()) {
+        if (ChoiceBox("Index", '!', "There is a production index for this database", "Use_It Discard_It") == 'D')
+            return goOnWithoutProductionIndex(true);
+        try {
+            checked([this] { VkDbf1.SetIndexTo(""); });
+        } catch (const EVarkelError& error) {
+            if (!TVkDbf::IsUnreadableIndex(errorState.DbfError)) throw;
+            damage = error.what();
+        }
     }
-    checked([this] { VkDbf1.SetIndexTo(""); });
+    if (!damage.empty()) {
+        ui::ShowError(QString::fromStdString(damage));
+        const QChar choice = ChoiceBox("Index", '!', "The production index of this database cannot be read",
+                                       "Open_Without_It Discard_It");
+        return goOnWithoutProductionIndex(choice == 'D');
+    }
     tagPicker_->setTags(VkDbf1.IndexInfo());
     FNoMdx = false;
     return true;
+}
+
+/// A damaged index that is kept stays closed, as one that is missing.
+bool Tfrmdbrowse::goOnWithoutProductionIndex(bool discard) {
+    if (discard)
+        discardProductionIndex();
+    else
+        VkDbf1.CloseIndexes();
+    VkDbf1.GoTop();
+    return false;
 }
 
 void Tfrmdbrowse::VkDbf1DataChange() {

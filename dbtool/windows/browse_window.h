@@ -51,6 +51,7 @@ private:
     void OpenButtonClick();
     void closeTable();
     bool useProductionIndex();
+    bool goOnWithoutProductionIndex(bool discard);
     void VkDbf1DataChange();
     void VkDbf1UpdateData();
     void VkGrid1Exit() { VkDbf1.Post(); }

@@ -48,15 +48,26 @@ TEST_F(Indexed, EachPolicyBuildsWhenItShould) {
     EXPECT_EQ(table.TagCount(), 2);
 }
 
-TEST_F(Indexed, ADamagedIndexIsRebuiltFromTheListOrElseReported) {
-    table.Close();
-    os::writeFile(path("t.mdx"), std::string(4096, 'x'));
-    ErrorCheckOff();
-    EXPECT_THAT(refusalOf([&] { rebuilds(ciNotFound, {}); }), HasSubstr("Error # 22"));
-    EXPECT_FALSE(table.Active());
-    ErrorCheckOn();
-    EXPECT_TRUE(rebuilds(ciNotFound));
-    EXPECT_EQ(first(table), "Al");
+TEST_F(Indexed, ADamagedIndexIsRebuiltFromTheListOrElseLeftClosed) {
+    for (const std::string& damaged : {std::string(4096, 'x'), bytesOf("t.mdx").substr(0, 2560)}) {
+        table.Close();
+        os::writeFile(path("t.mdx"), damaged);
+        for (const TCreateIndexType policy : {ciNotFound, ciNever, ciVerifyHeader, ciAlways}) {
+            EXPECT_FALSE(rebuilds(policy, {})) << policy;
+            EXPECT_EQ(first(table) + table.Mdx(), "Dora") << policy;
+            EXPECT_THAT(table.ProductionIndexDamage, HasSubstr("Error # 222")) << policy;
+            EXPECT_TRUE(table.IndexList.empty()) << policy;
+        }
+        EXPECT_FALSE(rebuilds(ciNever));
+        EXPECT_EQ(first(table) + table.Mdx(), "Dora");
+        for (const TCreateIndexType policy : {ciNotFound, ciVerifyHeader, ciAlways}) {
+            table.Close();
+            os::writeFile(path("t.mdx"), damaged);
+            EXPECT_TRUE(rebuilds(policy)) << policy;
+            EXPECT_EQ(first(table), "Al") << policy;
+            EXPECT_EQ(table.ProductionIndexDamage, "") << policy;
+        }
+    }
 }
 
 TEST_F(Indexed, ATableWhoseIndexIsGoneOpensWithout) {

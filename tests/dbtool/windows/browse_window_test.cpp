@@ -1,5 +1,9 @@
 #include "dbtool/windows/browse_window.h"
 
+#include <random>
+
+#include "dbengine/base/bytes.h"
+
 #include "dbtool/controls/grid.h"
 #include "dbtool/controls/memo.h"
 #include "tests/dbtool/support/tool_test.h"
@@ -106,6 +110,44 @@ TEST_F(BrowseWindow, UsesAndDiscardsTheProductionIndex) {
     EXPECT_EQ(shown(), "Cy Ann Bob");
     EXPECT_THAT(fileNames(), ElementsAre("people.dbf", "people.dbt"));
     EXPECT_EQ(os::readFile(path("people.dbf"))[dbengine::mdxFlagOffset], 0);
+}
+
+TEST_F(BrowseWindow, OpensATableWhoseIndexIsDamagedWithoutItOrDiscardsIt) {
+    const std::pair<std::string, std::function<void(std::string&)>> cases[] = {
+        {"random bytes in a node",
+         [](std::string& bytes) {
+             std::mt19937 random(5);
+             for (std::size_t i = 2048; i < 3072; ++i) bytes[i] = static_cast<char>(random());
+         }},
+        {"a cut file", [](std::string& bytes) { bytes.resize(2600); }},
+        {"a zero node number",
+         [](std::string& bytes) { std::fill_n(&bytes[dbengine::load32(&bytes[512 + 32]) * std::size_t{512}], 4, 0); }},
+    };
+    int round = 0;
+    for (const auto& [damage, change] : cases) {
+        for (const char* button : {"button1", "button2"}) {
+            SCOPED_TRACE(damage + " " + button);
+            const std::string table = "t" + std::to_string(++round) + ".dbf";
+            const std::string mdx = path("t" + std::to_string(round) + ".mdx");
+            create(table, {"NAME,C,8,0"}, {"Cy", "Ann", "Bob"}, {"BYNAME,F,F,NAME", ""});
+            std::string bytes = os::readFile(mdx);
+            change(bytes);
+            os::writeFile(mdx, bytes);
+
+            willPress(button);
+            choose("OpenButton", table);
+            EXPECT_THAT(dialogs.takeMessages(),
+                        ElementsAre(AllOf(Property(&QString::toStdString, HasSubstr("Error # 222")),
+                                          Property(&QString::toStdString, HasSubstr(mdx)))));
+            EXPECT_EQ(record(), "1/3");
+            EXPECT_EQ(shown(), "Cy Ann Bob");
+            answer("SortButton", "NAME");
+            EXPECT_EQ(shown(), "Ann Bob Cy");
+            const bool discarded = std::string(button) == "button2";
+            EXPECT_EQ(os::findFile(mdx).has_value(), !discarded);
+            EXPECT_EQ(os::readFile(path(table))[dbengine::mdxFlagOffset] != 0, !discarded);
+        }
+    }
 }
 
 TEST_F(BrowseWindow, AReadOnlyTableSortsButNeverChanges) {
