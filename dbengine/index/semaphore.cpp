@@ -211,7 +211,8 @@ void IndexSemaphore::readCounts() {
         counts_.accesses -= counts_.accesses > 0;
         counts_.change = Abandoned;
     }
-    if (counts_.change == Abandoned) rebuildDue_ = true;
+    // Another user may have rebuilt the tags since this one last looked.
+    rebuildDue_ = counts_.change == Abandoned;
 }
 
 void IndexSemaphore::writeCounts() {
