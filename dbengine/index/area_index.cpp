@@ -74,6 +74,7 @@ void rebuildAbandonedTags(AreaIndex& index) {
     const ScopeExit release([&] {
         if (joining) semaphore->perform(SemaphoreAction::Unlock);
     });
+    if (!index.needsRebuild()) return;
     RefreshRecCount();
     ReadAnchorNodes(index);
     for (const auto& tag : index.slots) {

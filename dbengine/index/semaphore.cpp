@@ -202,7 +202,9 @@ void IndexSemaphore::readCounts() {
     std::array<char, markedLength> record{};
     failingWith([&] { return "Cannot read: " + subject(); },
                 [&] {
-                    if (file_.readAt(0, record) < recordLength) file_.readExactlyAt(0, record);
+                    // Other programs write only the first four bytes, which must be there.
+                    if (file_.readAt(0, record) < recordLength)
+                        file_.readExactlyAt(0, std::span(record).first(recordLength));
                 });
     counts_ = {load8(&record[0]), load8(&record[1]), load16(&record[2]),
                static_cast<Progress>(std::min<std::uint8_t>(load8(&record[recordLength]), Abandoned))};
@@ -211,7 +213,8 @@ void IndexSemaphore::readCounts() {
         counts_.accesses -= counts_.accesses > 0;
         counts_.change = Abandoned;
     }
-    if (counts_.change == Abandoned) rebuildDue_ = true;
+    // Another user may have rebuilt the tags since this one last looked.
+    rebuildDue_ = counts_.change == Abandoned;
 }
 
 void IndexSemaphore::writeCounts() {
