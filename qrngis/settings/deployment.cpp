@@ -81,8 +81,10 @@ Deployment Deployment::load(const os::Path& programFolder) {
     const auto tellUnreadable = qScopeGuard([&] {
         if (unreadable.isEmpty()) return;
         ui::ShowWarning(
-            QString("%1 of %2 can't be read: it was protected with another user's key, or its key is lost. Type it "
-                    "into deployment.ini again in the clear, as %3=...; until then QRNGIS goes on without it.")
+            QString(
+                "%1 of %2 can't be read: it was protected with another user's key, or its key is lost. Type it "
+                "into deployment.ini again in the clear, as %3=..., and start QRNGIS again. Until then QRNGIS works "
+                "without it.")
                 .arg(unreadable.join(", "), ui::toText(file), unreadable[0].section(' ', 0, 0)));
     });
 
