@@ -4,6 +4,7 @@
 #include <QUuid>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/os/sockets.h"
@@ -26,14 +27,18 @@ public:
         return limit_;
     }
 
+    /// Cheap enough for each row of a result: the watch wakes only when it has gone idle.
     void arm() {
+        bool idle = false;
         {
             const std::scoped_lock lock(mutex_);
             armed_ = true;
             cut_ = false;
             ++call_;
+            callStart_ = std::chrono::steady_clock::now();
+            idle = !watching_;
         }
-        wake_.notify_one();
+        if (idle) wake_.notify_one();
     }
     /// Whether the connection was ended during the call.
     bool disarm() {
@@ -49,29 +54,36 @@ public:
     }
 
 private:
+    /// Looks once a tick while calls come, and goes idle after a tick in which none was under way or began.
     void watch(const std::stop_token& stop) {
         constexpr std::chrono::milliseconds tick(50);
         std::unique_lock lock(mutex_);
-        while (wake_.wait(lock, stop, [this] { return armed_; })) {
-            const unsigned call = call_;
+        for (;;) {
+            watching_ = false;
+            if (!wake_.wait(lock, stop, [this] { return armed_; })) return;
+            watching_ = true;
             std::int64_t seen = traffic();
             auto moved = std::chrono::steady_clock::now();
-            while (!wake_.wait_for(lock, stop, tick, [&] { return !armed_ || call_ != call; }) &&
-                   !stop.stop_requested()) {
+            unsigned lastCall = call_;
+            std::optional<unsigned> cutCall;
+            while (!wake_.wait_for(lock, stop, tick, [] { return false; }) && !stop.stop_requested()) {
+                if (!armed_ && call_ == lastCall) break;
+                lastCall = call_;
                 if (const std::int64_t now = traffic(); now != seen) {
                     seen = now;
                     moved = std::chrono::steady_clock::now();
-                } else if (std::chrono::steady_clock::now() - moved >= limit_) {
-                    // A driver that has dropped its connection may have closed the descriptor, and it may be
-                    // another's now.
-                    for (const os::TcpSocket& socket : sockets_)
-                        if (os::peerPortOf(socket.descriptor) == socket.peerPort) os::cutConnection(socket.descriptor);
-                    cut_ = true;
-                    break;
                 }
+                // The start of a call counts as a byte moving.
+                moved = std::max(moved, callStart_);
+                if (!armed_ || cutCall == call_ || std::chrono::steady_clock::now() - moved < limit_) continue;
+                // A driver that has dropped its connection may have closed the descriptor, and it may be another's
+                // now.
+                for (const os::TcpSocket& socket : sockets_)
+                    if (os::peerPortOf(socket.descriptor) == socket.peerPort) os::cutConnection(socket.descriptor);
+                cut_ = true;
+                cutCall = call_;
             }
             if (stop.stop_requested()) return;
-            if (cut_) wake_.wait(lock, stop, [&] { return !armed_ || call_ != call; });
         }
     }
 
@@ -82,6 +94,9 @@ private:
     bool armed_ = false;
     bool cut_ = false;
     unsigned call_ = 0;
+    std::chrono::steady_clock::time_point callStart_;
+    /// The watch looks once a tick; otherwise a new call has to wake it.
+    bool watching_ = false;
     std::jthread thread_;
 };
 
