@@ -210,9 +210,10 @@ OpenedProject openProject(MapDocument& map, const QString& path, const Progress&
         } catch (const Aborted&) {
             throw;
         } catch (const std::exception& failure) {
-            const QString name = QString::fromStdString(ini.get(section, "Name", section));
+            LeftOutLayers::Section kept = leftOutSection(ini, section, project, layers.size());
+            const QString name = kept.name.isEmpty() ? QString::fromStdString(section) : kept.name;
             opened.problems << QString("The layer \"%1\" is left out. %2").arg(name, failure.what());
-            leftOut.push_back(leftOutSection(ini, section, project, layers.size()));
+            leftOut.push_back(std::move(kept));
         }
     }
     QStringList groupLines;

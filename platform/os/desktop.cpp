@@ -6,9 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
-
-#include "platform/os/path.h"
 
 namespace os {
 namespace {
@@ -26,14 +25,15 @@ bool isRemoteSession() { return std::getenv("SSH_CONNECTION") || std::getenv("XR
 
 class X11 {
 public:
-    bool activate(const std::string& title) {
+    bool activate(const std::function<bool(const TopLevelWindow&)>& wanted) {
         if (xcb_connection_has_error(connection_.get())) return false;
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data->root;
         const std::string windows = property(root, "_NET_CLIENT_LIST");
         for (size_t at = 0; at + sizeof(xcb_window_t) <= windows.size(); at += sizeof(xcb_window_t)) {
             xcb_window_t window = 0;
             std::memcpy(&window, windows.data() + at, sizeof window);
-            if (!equalsIgnoringCase(property(window, "_NET_WM_NAME"), title)) continue;
+            if (!wanted({.caption = property(window, "_NET_WM_NAME"), .ofThisProgram = isOfThisProgram(window)}))
+                continue;
             requestActivation(root, window);
             return true;
         }
@@ -60,6 +60,16 @@ private:
                 size_t(xcb_get_property_value_length(reply.get()))};
     }
 
+    /// By the process that the window names, which is only known for a window of this machine.
+    bool isOfThisProgram(xcb_window_t window) {
+        const std::string id = property(window, "_NET_WM_PID");
+        uint32_t process = 0;
+        if (id.size() != sizeof process) return false;
+        std::memcpy(&process, id.data(), sizeof process);
+        std::error_code error;
+        return std::filesystem::equivalent("/proc/" + std::to_string(process) + "/exe", "/proc/self/exe", error);
+    }
+
     void requestActivation(xcb_window_t root, xcb_window_t window) {
         constexpr uint32_t onBehalfOfTheUser = 2;
         xcb_client_message_event_t message = {
@@ -78,7 +88,7 @@ private:
 }  // namespace
 
 Desktop& desktop() {
-    static Desktop probes{isOnline, isRemoteSession, [](const std::string& title) { return X11().activate(title); }};
+    static Desktop probes{isOnline, isRemoteSession, [](const auto& wanted) { return X11().activate(wanted); }};
     return probes;
 }
 

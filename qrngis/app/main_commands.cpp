@@ -107,7 +107,7 @@ void TfrmMain::closeMap() {
 void TfrmMain::startDatabaseTool() {
     const os::Path tool = settings_.programFolder() / "Norvane";
     if (!exists(tool)) return ui::ShowMessage("could not open " + ui::toText(tool));
-    common::StartOrActivateProgram(tool, {}, "Norvane");
+    common::StartOrActivateProgram(tool, {}, "Velquist Norvane");
 }
 
 void TfrmMain::startUpdater() {

@@ -65,9 +65,32 @@ TEST(StartOrActivateProgram, StartsWithNoShellUnlessTheWindowIsThere) {
     EXPECT_THAT([&] { StartOrActivateProgram(folder / "none", {}, "Norvane"); },
                 testing::ThrowsMessage<std::runtime_error>("failed create process for it"));
 
-    const auto real =
-        std::exchange(os::desktop().activateWindow, [](const std::string& title) { return title == "Norvane"; });
-    EXPECT_NO_THROW(StartOrActivateProgram(folder / "none", {}, "Norvane"));
+    const auto real = os::desktop().activateWindow;
+    std::vector<std::string> raised;
+    os::desktop().activateWindow = [&](const auto& wanted) {
+        const os::TopLevelWindow windows[] = {{.caption = "QRNGIS Version 1.0.0.0", .ofThisProgram = true},
+                                              {.caption = "Auto Update"},
+                                              {.caption = "Velquist Norvane Version 03.02.23.1"}};
+        for (const auto& window : windows)
+            if (wanted(window)) return raised.push_back(window.caption), true;
+        return false;
+    };
+    const std::pair<const char*, const char*> titles[] = {{"Velquist Norvane", "Velquist Norvane Version 03.02.23.1"},
+                                                          {"VELQUIST norvane", "Velquist Norvane Version 03.02.23.1"},
+                                                          {"auto update", "Auto Update"},
+                                                          {"Norvane", nullptr},
+                                                          {"qrngis", nullptr},
+                                                          {"Velquist Norvane Version 4", nullptr}};
+    for (const auto& [title, window] : titles) {
+        raised.clear();
+        if (window) {
+            EXPECT_NO_THROW(StartOrActivateProgram(folder / "none", {}, title));
+            EXPECT_THAT(raised, testing::ElementsAre(window)) << title;
+        } else {
+            EXPECT_THROW(StartOrActivateProgram(folder / "none", {}, title), std::runtime_error) << title;
+            EXPECT_THAT(raised, testing::IsEmpty()) << title;
+        }
+    }
     os::desktop().activateWindow = real;
 }
 

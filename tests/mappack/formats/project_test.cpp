@@ -80,6 +80,14 @@ protected:
         "[Layer 3]\nPath=data/states.shp\n";
 };
 
+TEST_F(MissingLayer, IsReportedByTheNameItWouldHaveHad) {
+    os::writeFile(folder / "work/data/states.shp", "no shapes");
+    const QStringList problems = openProject(reopened, path).problems;
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_THAT(problems[0].toStdString(), testing::StartsWith("The layer \"counties\" is left out. "));
+    EXPECT_THAT(problems[1].toStdString(), testing::StartsWith("The layer \"states\" is left out. "));
+}
+
 TEST_F(MissingLayer, KeepsItsSectionThroughSavesUntilItIsBack) {
     const auto keptSection = [](const QString& project) {
         return os::IniFile::parse(os::readFile(toPath(project))).entries("Layer 2");
