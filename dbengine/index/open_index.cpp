@@ -69,6 +69,7 @@ void CloseAllIndexes() {
     closeMdxFile(*index);
     area->MdxFileVar.reset();
     const UncheckedScope unchecked;
+    if (index->exclusiveMark && !index->needsRebuild()) EraseFile(SemaphoreFileName(area->FileName));
     if (index->semaphore) recordingFailure([&] { index->semaphore->perform(SemaphoreAction::LogOut); });
 }
 

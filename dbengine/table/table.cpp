@@ -161,6 +161,25 @@ bool WriteDeleteFlag(TDbfTable& table, std::int32_t recNo) {
     return succeeded(code, table, " [DeleteRec/RecallRec]");
 }
 
+bool withdrawLastRecord(TDbfTable& table) {
+    if (table.RecordCount < 1 || table.DbfFile.gatheredBytes() > 0) return false;
+    const std::int32_t count = table.RecordCount - 1;
+    const std::array<char, stampSize> stamped = [&] {
+        std::array<char, stampSize> bytes{};
+        std::copy_n(table.Prolog.begin(), stampSize, bytes.begin());
+        stampHeader(bytes, count);
+        return bytes;
+    }();
+    // The count goes first: a record past it is no longer in the table, whatever becomes of the file's end.
+    if (codeOf([&] { table.DbfFile.file().writeAt(0, {stamped.data(), stampSize}); }) != 0) return false;
+    std::copy_n(stamped.begin(), stampSize, table.Prolog.begin());
+    table.DbfFile.cutBack(count);
+    table.RecordCount = count;
+    table.CurRecNo = count + 1;
+    table.AtEof = true;
+    return true;
+}
+
 void writeRecordCount(TDbfTable& table) {
     stampHeader(table.Prolog, table.RecordCount);
     table.DbfFile.file().writeAt(0, {table.Prolog.data(), stampSize});
