@@ -83,6 +83,9 @@ void rebuildAbandonedTags(AreaIndex& index) {
                     [&] { rebuildTree(tag->tree, tag->keys); });
     }
     index.file->FlushMdxHeader();
+    if (index.disowned)
+        failingWith("Failure to write " + currentArea()->FileName, [] { claimProductionIndex(*currentArea()); });
+    index.disowned = false;
     index.presumeChange = false;
     if (semaphore) semaphore->rebuilt();
     // This program's own mark stays until it closes the index.

@@ -180,6 +180,19 @@ bool withdrawLastRecord(TDbfTable& table) {
     return true;
 }
 
+bool productionIndexClaimed(TDbfTable& table) {
+    if (IsDbase2(table)) return true;
+    char flag = 1;
+    codeOf([&] { table.DbfFile.file().readAt(mdxFlagOffset, {&flag, 1}); });
+    return flag != 0;
+}
+
+void claimProductionIndex(TDbfTable& table) {
+    if (IsDbase2(table)) return;
+    table.Prolog[mdxFlagOffset] = 1;
+    if (modeWrites(table.OpenFileMode)) table.DbfFile.file().writeAt(mdxFlagOffset, {&table.Prolog[mdxFlagOffset], 1});
+}
+
 void writeRecordCount(TDbfTable& table) {
     stampHeader(table.Prolog, table.RecordCount);
     table.DbfFile.file().writeAt(0, {table.Prolog.data(), stampSize});
