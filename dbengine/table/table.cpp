@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "dbengine/base/bytes.h"
 #include "dbengine/base/failure.h"
 #include "dbengine/base/files.h"
 #include "dbengine/base/paths.h"
@@ -24,6 +25,18 @@ void release(TDbfTable& table) {
     table.RecordCount = 0;
 }
 
+/// A file that ends before the records that its header counts has lost some. Only the repair switch opens it, for a
+/// first write would make the header agree with the loss.
+void refuseCutShort(const TDbfTable& table) {
+    const std::uint32_t claimed = IsDbase2(table) ? load16(&table.Prolog[1]) : load32(&table.Prolog[4]);
+    // A count that no table can reach, such as FFFFFFFFh, is what some writers leave, not a loss.
+    constexpr std::uint32_t reachable = std::numeric_limits<std::int32_t>::max();
+    if (claimed <= static_cast<std::uint32_t>(table.RecordCount) || claimed > reachable) return;
+    throw Failure(errUnexpectedEof, table.FileName + " ends after " + std::to_string(table.RecordCount) +
+                                        " records, but its header counts " + std::to_string(claimed) +
+                                        ". [Use/OpenDbf]");
+}
+
 void open(TDbfTable& table) {
     failingWith("Failure to open " + table.FileName + " [USE/OpenDbf]", [&] {
         for (const os::Path& anchor : {os::Path(table.FileName), os::throughLinks(table.FileName)})
@@ -33,7 +46,10 @@ void open(TDbfTable& table) {
     table.FileName = table.DbfFile.file().path();
     table.ShortName = ShortDbfName(table);
     readHeader(table);
-    if (tableSettings.AutoFixRecCount) table.RecordCount = PhysRecCount(table);
+    if (tableSettings.AutoFixRecCount)
+        table.RecordCount = PhysRecCount(table);
+    else
+        refuseCutShort(table);
 
     table.recBufBytes = Spaces(table.RecordLen);
     table.RecBuf = Record(table.Fields, table.recBufBytes);
