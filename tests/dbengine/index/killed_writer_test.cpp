@@ -184,7 +184,7 @@ protected:
     }
 
     /// Opens the table as the next program does, shared or `exclusive`, unless it is still open in area 2, and checks
-    /// it against the rows of one of `candidates`.
+    /// it against the rows of one of `candidates`, if any are given, and every tag against the table.
     void check(const std::vector<Rows>& candidates, const std::string& round, bool watched, bool exclusive = false) {
         SCOPED_TRACE(round);
         Select(watched ? 2 : 1);
@@ -207,7 +207,9 @@ protected:
             return true;
         };
         Set_Order_To(0);
-        ASSERT_TRUE(std::ranges::any_of(candidates, matches)) << "records committed before the kill were lost";
+        if (!candidates.empty()) {
+            ASSERT_TRUE(std::ranges::any_of(candidates, matches)) << "records committed before the kill were lost";
+        }
 
         const auto entries = perlTagEntries(mdx_, tags);
         for (const TTagInfo& tag : tags) {
@@ -390,6 +392,47 @@ TEST_F(KilledWriter, AWriterThatRebuildsForADeadOneIndexesItsOwnRecordOnce) {
         applyTo(rows, change);
         CloseAllAreas();
         check({rows}, "change " + std::to_string(change.kind), false);
+    }
+}
+
+/// Writers that go on while another dies at a random moment: whatever their changes interleave to, each record is in
+/// each tag once, and a walk in each order shows every record.
+TEST_F(KilledWriter, WritersThatOutliveAKilledOneKeepEveryTagTrue) {
+    std::mt19937 random(23);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline && !HasFailure(); ++round) {
+        restore();
+        const auto writer = [&](unsigned seed, bool appendsOnly) {
+            return [=, this] {
+                std::mt19937 own(seed);
+                Select(1);
+                if (!UseTable({.fileName = table_, .exclusive = false}) || !SetIndexTo("")) return 2;
+                Set_Order_To(0);
+                for (int i = 0; i < 150; ++i) {
+                    const auto count = static_cast<unsigned>(std::max(RecCount(), 1));
+                    const auto recNo = static_cast<std::int32_t>(1 + own() % count);
+                    const unsigned pick = appendsOnly ? 0 : own() % 3;
+                    const Change change = pick == 0   ? Change{Change::Add, 0, someone(own())}
+                                          : pick == 1 ? Change{Change::Edit, recNo, someone(own())}
+                                                      : Change{Change::Delete, recNo};
+                    if (!make(change)) {
+                        std::fprintf(stderr, "%s\n", LastErrorText().c_str());
+                        return 1;
+                    }
+                }
+                return 0;
+            };
+        };
+        test::Child appender(writer(random(), true));
+        test::Child changer(writer(random(), false));
+        {
+            test::Child victim(writer(random(), false));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+            victim.kill();
+        }
+        EXPECT_EQ(appender.wait(), 0);
+        EXPECT_EQ(changer.wait(), 0);
+        check({}, "round " + std::to_string(round), false, round % 2 == 1);
     }
 }
 
