@@ -25,24 +25,64 @@ bool rememberOldKeys(TDbfArea& area) {
     return !failed() && (area.CurRecNo == recNo || fetch(area, recNo));
 }
 
-/// Runs `write`, which changes `RecBuf` and the file, and moves the record's keys with it.
-template <class Write>
-bool changeCurrentRecord(TDbfArea& area, bool indexed, Write write) {
+/// After the index failed to follow a change of the table, and was marked to be built again: `undo` takes the change
+/// back, so that the failure reported is the whole truth. Where the disk refuses that too, the change stands, the
+/// rebuild will index it, and it is reported as made. Returns whether the change stands.
+template <class Undo>
+bool settleFailedChange(Undo undo) {
+    const ErrorState reported = errorState;
+    if (!undo()) {
+        clearError();
+        return true;
+    }
+    errorState = reported;
+    return false;
+}
+
+/// Runs `write`, which changes `RecBuf` and the file, and moves the record's keys with it. `undo` puts back the record
+/// that `write` found; it returns false when the disk refused.
+template <class Write, class Undo>
+bool changeCurrentRecord(TDbfArea& area, bool indexed, Write write, Undo undo) {
     const IndexLock lock(IndexHooks.IndexWriteLock, indexed);
-    if (failed() || (indexed && !rememberOldKeys(area)) || !write()) return false;
-    if (indexed) IndexHooks.IndexUpdateKeys();
-    return true;
+    if (failed() || (indexed && !rememberOldKeys(area))) return false;
+    const std::string before(indexed ? area.RecBuf.view() : std::string_view());
+    if (!write()) return false;
+    if (!indexed) return true;
+    bool followed = false;
+    const ScopeExit undoUnlessFollowed([&] {
+        if (!followed) undo(before);
+    });
+    IndexHooks.IndexUpdateKeys();
+    followed = !failed();
+    if (followed) return true;
+    followed = true;
+    return settleFailedChange([&] { return undo(before); });
+}
+
+/// Writes the record's deletion flag as `RecBuf` has it.
+bool writeDeleteFlag(TDbfArea& area) {
+    const bool written = WriteDeleteFlag(area, area.CurRecNo);
+    area.UserRec.setDeleted(area.RecBuf.deleted());
+    return written;
 }
 
 void markDeleted(TDbfArea& area, bool deleted) {
-    changeCurrentRecord(area, IndexActive(), [&] {
-        const bool before = area.RecBuf.deleted();
-        area.RecBuf.setDeleted(deleted);
-        const bool written = WriteDeleteFlag(area, area.CurRecNo);
-        area.RecBuf.setDeleted(written ? deleted : before);
-        area.UserRec.setDeleted(area.RecBuf.deleted());
-        return written;
-    });
+    changeCurrentRecord(
+        area, IndexActive(),
+        [&] {
+            const bool before = area.RecBuf.deleted();
+            area.RecBuf.setDeleted(deleted);
+            const bool written = WriteDeleteFlag(area, area.CurRecNo);
+            area.RecBuf.setDeleted(written ? deleted : before);
+            area.UserRec.setDeleted(area.RecBuf.deleted());
+            return written;
+        },
+        [&](const std::string&) {
+            area.RecBuf.setDeleted(!deleted);
+            const UncheckedScope unchecked;
+            const ScopedValue<ErrorState> kept(errorState, errorState);
+            return writeDeleteFlag(area);
+        });
 }
 
 /// The place of field `n` (0: the deletion flag) in a record; none when there is no such field or record.
@@ -73,7 +113,15 @@ void Append() {
         const ScopedValue<bool> batching(area->batching, area->batching && !indexed);
         if (failed() || !AppendDbfRecord(*area)) return;
         area->AtBof = area->AtEof = false;
-        if (indexed) IndexHooks.IndexAddKeys();
+        if (indexed) {
+            bool followed = false;
+            const ScopeExit withdrawUnlessFollowed([&] {
+                if (!followed) withdrawLastRecord(*area);
+            });
+            IndexHooks.IndexAddKeys();
+            followed = true;
+            if (failed() && !settleFailedChange([&] { return withdrawLastRecord(*area); })) return;
+        }
     }
     DoRelation();
 }
@@ -90,10 +138,21 @@ void Replace() {
         return SetError(errRecordNotLocked,
                         "Record #" + std::to_string(recNo) + " in " + area->FileName + " [REPLACE]");
     }
-    const bool written = changeCurrentRecord(*area, workAreas.UpdateIndexOnReplace && IndexActive(), [&] {
-        UserRecToDbf(*area, area->UserRec);
-        return PutDbfRecord(*area, recNo);
-    });
+    const bool written = changeCurrentRecord(
+        *area, workAreas.UpdateIndexOnReplace && IndexActive(),
+        [&] {
+            UserRecToDbf(*area, area->UserRec);
+            return PutDbfRecord(*area, recNo);
+        },
+        [&](const std::string& before) {
+            const std::string after(area->RecBuf.view());
+            area->RecBuf.assign(before);
+            const UncheckedScope unchecked;
+            const ScopedValue<ErrorState> kept(errorState, errorState);
+            if (PutDbfRecord(*area, recNo)) return true;
+            area->RecBuf.assign(after);
+            return false;
+        });
     if (written) DoRelation();
 }
 

@@ -71,9 +71,11 @@ private:
         const std::int32_t from = area_.CurRecNo;
         if (way == Way::Forward && from >= area_.RecordCount) RefreshRecCount();
         std::int32_t to = from + static_cast<int>(way);
-        if (indexed_) {
+        // A tag can hold a record twice. The walk passes over the second entry rather than end there.
+        while (indexed_) {
             to = way == Way::Forward ? IndexHooks.IndexNext() : IndexHooks.IndexPrior();
             if (to > area_.RecordCount) RefreshRecCount();
+            if (to != from || failed() || (way == Way::Forward ? IndexHooks.IndexEof() : IndexHooks.IndexBof())) break;
         }
         return to != from && area_.hasRecord(to) && fetch(area_, to);
     }

@@ -60,7 +60,8 @@ void OpenMdxFile(AreaIndex& index, const std::string& fileName) {
 
 void closeMdxFile(AreaIndex& index) {
     const UncheckedScope unchecked;
-    for (const auto& tag : index.slots) recordingFailure([&] { CloseTag(*tag); });
+    for (const auto& tag : index.slots)
+        if (!recordingFailure([&] { CloseTag(*tag); })) index.abandonChange();
     index.slots.clear();
     index.file.reset();
     index.naturalOrder = false;
@@ -82,9 +83,13 @@ void rebuildAbandonedTags(AreaIndex& index) {
                     [&] { rebuildTree(tag->tree, tag->keys); });
     }
     index.file->FlushMdxHeader();
+    if (index.disowned)
+        failingWith("Failure to write " + currentArea()->FileName, [] { claimProductionIndex(*currentArea()); });
+    index.disowned = false;
     index.presumeChange = false;
     if (semaphore) semaphore->rebuilt();
-    if (index.rebuildDue) EraseFile(SemaphoreFileName(currentArea()->FileName));
+    // This program's own mark stays until it closes the index.
+    if (index.rebuildDue && !index.exclusiveMark) EraseFile(SemaphoreFileName(currentArea()->FileName));
     index.rebuildDue = false;
 }
 

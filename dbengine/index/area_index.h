@@ -38,8 +38,21 @@ public:
     /// An exclusive table's index that a writer of a shared one left in the middle of a change.
     bool rebuildDue = false;
 
-    /// Whether a writer died in the middle of a change and the tags must be built again.
-    bool needsRebuild() const { return rebuildDue || (semaphore && semaphore->rebuildDue()); }
+    /// The production index of a table whose header says it has none: another program rewrote the table.
+    bool disowned = false;
+    /// The file beside an exclusive table says, from its first change on, that its tags must be built again if this
+    /// program dies; closing the index takes it away.
+    bool exclusiveMark = false;
+
+    /// Whether a writer died or failed in the middle of a change and the tags must be built again.
+    bool needsRebuild() const { return rebuildDue || disowned || (semaphore && semaphore->rebuildDue()); }
+    /// A change failed halfway: every user builds the tags again before reading them.
+    void abandonChange() {
+        if (semaphore)
+            semaphore->abandon();
+        else
+            rebuildDue = true;
+    }
 };
 
 /// The index of the selected area; null when none is open.

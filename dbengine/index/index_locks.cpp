@@ -6,6 +6,13 @@
 namespace dbengine {
 namespace {
 
+/// A program that dies while it changes an exclusive table leaves the mark for the next one.
+void markExclusiveWriter(const TDbfArea& area, AreaIndex& index) {
+    if (index.semaphore || !area.ExclusiveUse || area.ReopenedExclusive || index.exclusiveMark) return;
+    if (raisingFailure([&] { IndexSemaphore::markForRebuild(SemaphoreFileName(area.FileName)); }))
+        index.exclusiveMark = true;
+}
+
 void request(bool on, int AreaIndex::*counter, SemaphoreAction take, SemaphoreAction release, const char* routine) {
     const TDbfArea* area = currentArea();
     if (!area || !area->MdxFileVar) return;
@@ -13,6 +20,7 @@ void request(bool on, int AreaIndex::*counter, SemaphoreAction take, SemaphoreAc
     int& requests = *index.*counter;
     if (on) {
         if (requests == 0) HandleSemafore(take);
+        if (requests == 0 && take == SemaphoreAction::Lock) markExclusiveWriter(*area, *index);
         if (requests == 0 && !index->semaphore && !area->ExclusiveUse) index->presumeChange = true;
         ++requests;
     } else if (requests == 0) {

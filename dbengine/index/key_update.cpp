@@ -23,11 +23,14 @@ bool DeleteKey(TTagControl& tag, std::string_view key) {
     return removeEntry(tag.tree, key, currentRecord()) || tag.unique || tag.keys.hasCondition();
 }
 
-void withdrawNewKeys(AreaIndex& index, std::size_t slotsDone) {
-    while (slotsDone > 0) {
-        TTagControl& tag = *index.slots[--slotsDone];
-        if (!DeleteKey(tag, tag.currentKey))
-            throw Failure(errInternal, "Index file corrupted. " + tag.tree.describe() + " [AppendNewKey]");
+/// A change that failed halfway may have left any tag without it, or with a part of it.
+template <class Work>
+void markedIfFailing(AreaIndex& index, Work work) {
+    try {
+        work();
+    } catch (...) {
+        index.abandonChange();
+        throw;
     }
 }
 
@@ -57,16 +60,16 @@ void followRecord(AreaIndex& index, WhenExcluded excluded) {
 }  // namespace
 
 void AppendNewKey(AreaIndex& index) {
-    CheckIndexChanged(index);
-    RefreshKeys(index, Tags::All);
-    std::size_t done = 0;
-    try {
-        for (; done < index.slots.size(); ++done) AppendIndex(*index.slots[done]);
-    } catch (const Failure&) {
-        withdrawNewKeys(index, done);
-        throw;
-    }
-    followRecord(index, WhenExcluded::GoToEnd);
+    markedIfFailing(index, [&] {
+        // A rebuild reads every record of the table, the new one too.
+        const bool rebuilding = index.needsRebuild();
+        CheckIndexChanged(index);
+        if (!rebuilding) {
+            RefreshKeys(index, Tags::All);
+            for (const auto& tag : index.slots) AppendIndex(*tag);
+        }
+        followRecord(index, WhenExcluded::GoToEnd);
+    });
 }
 
 void rememberAllKeys(AreaIndex& index) {
@@ -77,10 +80,12 @@ void rememberAllKeys(AreaIndex& index) {
 }
 
 void CompareKeys(AreaIndex& index) {
-    for (const auto& tag : index.slots) moveEntry(*tag);
-    // Deleting and recalling never move the table.
-    const bool flagChanged = index.recordWasDeleted != currentArea()->RecBuf.deleted();
-    followRecord(index, flagChanged ? WhenExcluded::Stay : WhenExcluded::GoToEnd);
+    markedIfFailing(index, [&] {
+        for (const auto& tag : index.slots) moveEntry(*tag);
+        // Deleting and recalling never move the table.
+        const bool flagChanged = index.recordWasDeleted != currentArea()->RecBuf.deleted();
+        followRecord(index, flagChanged ? WhenExcluded::Stay : WhenExcluded::GoToEnd);
+    });
 }
 
 }  // namespace dbengine

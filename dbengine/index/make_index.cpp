@@ -1,6 +1,7 @@
 #include "dbengine/area/locks.h"
 #include "dbengine/base/file_mode.h"
 #include "dbengine/base/files.h"
+#include "dbengine/base/paths.h"
 #include "dbengine/base/scope_exit.h"
 #include "dbengine/base/strings.h"
 #include "dbengine/index/area_index.h"
@@ -104,7 +105,11 @@ bool MakeIndex(std::span<const TTagInfo> tags, std::string_view fileName) {
     const std::string path = AddIndexPath(*area, fileName);
     CloseAllIndexes();
     clearError();
-    const bool built = recordingFailure([&] { build(*area, tags, path); });
+    const bool built = recordingFailure([&] {
+        build(*area, tags, path);
+        if (UpperStr(path) == UpperStr(companionPath(area->FileName, "MDX")))
+            failingWith("Failure to write " + area->FileName, [&] { claimProductionIndex(*area); });
+    });
     // The build runs unchecked, and goes on after a division by zero.
     if (built && errorState.AutoErrorCheck) DispatchError();
     return built;

@@ -23,11 +23,17 @@ void goToFirstRecord(AreaIndex& index) {
     if (failed()) throw recordedFailure();
 }
 
+bool isProductionIndex(const TDbfArea& area, const std::string& fileName) {
+    return UpperStr(fileName) == UpperStr(companionPath(area.FileName, "MDX"));
+}
+
 void logInAndOpen(TDbfArea& area, const std::string& fileName) {
     area.MdxFileVar = std::make_shared<AreaIndex>();
     AreaIndex& index = *area.MdxFileVar;
     try {
         if (opensForSharedWriting()) HandleSemafore(SemaphoreAction::LogIn);
+        index.disowned =
+            isProductionIndex(area, fileName) && modeWrites(area.OpenFileMode) && !productionIndexClaimed(area);
         index.rebuildDue = area.ExclusiveUse && !area.ReopenedExclusive &&
                            modeWrites(effectiveMode(modeSharedReadWrite)) &&
                            IndexSemaphore::leftForRebuild(SemaphoreFileName(area.FileName));
@@ -69,6 +75,7 @@ void CloseAllIndexes() {
     closeMdxFile(*index);
     area->MdxFileVar.reset();
     const UncheckedScope unchecked;
+    if (index->exclusiveMark && !index->needsRebuild()) EraseFile(SemaphoreFileName(area->FileName));
     if (index->semaphore) recordingFailure([&] { index->semaphore->perform(SemaphoreAction::LogOut); });
 }
 

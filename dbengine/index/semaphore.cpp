@@ -100,6 +100,7 @@ void IndexSemaphore::logOut() {
     updateCounts([&] {
         if (registeredReader_ && counts_.accesses > 0) --counts_.accesses;
         --counts_.users;
+        if (ownFailure_) counts_.change = Abandoned;
     });
     file_.close();
     // The count still includes users that died, so it is the open handles that tell who is last.
@@ -114,6 +115,15 @@ bool IndexSemaphore::leftForRebuild(const std::string& fileName) {
     } catch (const os::FileError&) {
         return false;
     }
+}
+
+void IndexSemaphore::markForRebuild(const std::string& fileName) {
+    const std::array<char, markedLength> record{0, 0, 0, 0, Abandoned};
+    failingWith([&] { return "Cannot write to: " + fileName + " LOCKSEMAPHORE"; },
+                [&] {
+                    os::File file = os::File::create(fileName);
+                    file.writeAt(0, std::string_view(record.data(), record.size()));
+                });
 }
 
 bool IndexSemaphore::deleteUnlessHeld() const {
@@ -214,7 +224,7 @@ void IndexSemaphore::readCounts() {
         counts_.change = Abandoned;
     }
     // Another user may have rebuilt the tags since this one last looked.
-    rebuildDue_ = counts_.change == Abandoned;
+    rebuildDue_ = counts_.change == Abandoned || ownFailure_;
 }
 
 void IndexSemaphore::writeCounts() {

@@ -32,10 +32,14 @@ public:
     /// A writer died in the middle of a change, so the tags may no longer match the table. It stays so, for every
     /// user, until one of them reports the tags rebuilt as the writer.
     bool rebuildDue() const { return rebuildDue_; }
-    void rebuilt() { rebuildDue_ = false; }
+    void rebuilt() { rebuildDue_ = ownFailure_ = false; }
+    /// This user's change failed halfway. Releasing the index, or logging out, tells the others to rebuild it.
+    void abandon() { rebuildDue_ = ownFailure_ = true; }
     bool isWriter() const { return lockNesting_ > 0; }
     /// Whether the file of a table that nobody else uses says that its tags need rebuilding.
     static bool leftForRebuild(const std::string& fileName);
+    /// Writes the file as it is left for a rebuild, for an exclusive table that is about to change. Throws `Failure`.
+    static void markForRebuild(const std::string& fileName);
 
 private:
     /// Other programs read and write only the first four bytes. A fifth follows a change of the index.
@@ -81,6 +85,7 @@ private:
     /// Above 0 this user is the writer, and holds the lock on the file's bytes.
     int lockNesting_ = 0;
     bool rebuildDue_ = false;
+    bool ownFailure_ = false;
 };
 
 }  // namespace dbengine

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "dbengine/base/bytes.h"
 #include "dbengine/base/failure.h"
 #include "dbengine/base/files.h"
 #include "dbengine/base/paths.h"
@@ -24,6 +25,18 @@ void release(TDbfTable& table) {
     table.RecordCount = 0;
 }
 
+/// A file that ends before the records that its header counts has lost some. Only the repair switch opens it, for a
+/// first write would make the header agree with the loss.
+void refuseCutShort(const TDbfTable& table) {
+    const std::uint32_t claimed = IsDbase2(table) ? load16(&table.Prolog[1]) : load32(&table.Prolog[4]);
+    // A count that no table can reach, such as FFFFFFFFh, is what some writers leave, not a loss.
+    constexpr std::uint32_t reachable = std::numeric_limits<std::int32_t>::max();
+    if (claimed <= static_cast<std::uint32_t>(table.RecordCount) || claimed > reachable) return;
+    throw Failure(errUnexpectedEof, table.FileName + " ends after " + std::to_string(table.RecordCount) +
+                                        " records, but its header counts " + std::to_string(claimed) +
+                                        ". [Use/OpenDbf]");
+}
+
 void open(TDbfTable& table) {
     failingWith("Failure to open " + table.FileName + " [USE/OpenDbf]", [&] {
         for (const os::Path& anchor : {os::Path(table.FileName), os::throughLinks(table.FileName)})
@@ -33,7 +46,10 @@ void open(TDbfTable& table) {
     table.FileName = table.DbfFile.file().path();
     table.ShortName = ShortDbfName(table);
     readHeader(table);
-    if (tableSettings.AutoFixRecCount) table.RecordCount = PhysRecCount(table);
+    if (tableSettings.AutoFixRecCount)
+        table.RecordCount = PhysRecCount(table);
+    else
+        refuseCutShort(table);
 
     table.recBufBytes = Spaces(table.RecordLen);
     table.RecBuf = Record(table.Fields, table.recBufBytes);
@@ -159,6 +175,38 @@ bool WriteDeleteFlag(TDbfTable& table, std::int32_t recNo) {
                          ? codeOf([&] { overwrite(table, recNo, table.RecBuf.view().substr(0, 1)); })
                          : writeRecord(table, recNo);
     return succeeded(code, table, " [DeleteRec/RecallRec]");
+}
+
+bool withdrawLastRecord(TDbfTable& table) {
+    if (table.RecordCount < 1 || table.DbfFile.gatheredBytes() > 0) return false;
+    const std::int32_t count = table.RecordCount - 1;
+    const std::array<char, stampSize> stamped = [&] {
+        std::array<char, stampSize> bytes{};
+        std::copy_n(table.Prolog.begin(), stampSize, bytes.begin());
+        stampHeader(bytes, count);
+        return bytes;
+    }();
+    // The count goes first: a record past it is no longer in the table, whatever becomes of the file's end.
+    if (codeOf([&] { table.DbfFile.file().writeAt(0, {stamped.data(), stampSize}); }) != 0) return false;
+    std::copy_n(stamped.begin(), stampSize, table.Prolog.begin());
+    table.DbfFile.cutBack(count);
+    table.RecordCount = count;
+    table.CurRecNo = count + 1;
+    table.AtEof = true;
+    return true;
+}
+
+bool productionIndexClaimed(TDbfTable& table) {
+    if (IsDbase2(table)) return true;
+    char flag = 1;
+    codeOf([&] { table.DbfFile.file().readAt(mdxFlagOffset, {&flag, 1}); });
+    return flag != 0;
+}
+
+void claimProductionIndex(TDbfTable& table) {
+    if (IsDbase2(table)) return;
+    table.Prolog[mdxFlagOffset] = 1;
+    if (modeWrites(table.OpenFileMode)) table.DbfFile.file().writeAt(mdxFlagOffset, {&table.Prolog[mdxFlagOffset], 1});
 }
 
 void writeRecordCount(TDbfTable& table) {

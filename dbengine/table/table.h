@@ -89,6 +89,14 @@ bool readRecords(TDbfTable& table, std::int32_t first, std::span<char> records);
 /// An append brings the end mark and the header's count with it, so a program that dies loses nothing.
 bool PutDbfRecord(TDbfTable& table, std::int32_t recNo);
 inline bool AppendDbfRecord(TDbfTable& table) { return PutDbfRecord(table, table.RecordCount + 1); }
+/// Takes back the record that was appended last, in the file and its header. Records nothing; false when the disk
+/// refused, and the record then stays.
+bool withdrawLastRecord(TDbfTable& table);
+/// Whether the header in the file says that the table has a production index. A program that rewrites the table
+/// without keeping its index clears it.
+bool productionIndexClaimed(TDbfTable& table);
+/// Says so in the header, at once where the table may be written. Throws `os::FileError`.
+void claimProductionIndex(TDbfTable& table);
 /// Writes only the deletion flag of `RecBuf`.
 bool WriteDeleteFlag(TDbfTable& table, std::int32_t recNo);
 

@@ -1,6 +1,9 @@
+#include <numeric>
 #include <random>
 
 #include "dbengine/base/bytes.h"
+#include "dbengine/index/area_index.h"
+#include "dbengine/index/tree_update.h"
 #include "tests/dbengine/index/indexed_table.h"
 
 namespace dbengine {
@@ -141,6 +144,37 @@ TEST_F(IndexedTable, AnEmptyTagIsDamagedOnlyWhereItMustHoldRecords) {
     EXPECT_THAT(errorState.DbfErrorText, HasSubstr("\nInvalid dBASE key expression or corrupted index file " + mdx_ +
                                                    " [OpenIndex/Set_Index_To]"));
     EXPECT_FALSE(IndexActive());
+}
+
+TEST_F(IndexedTable, ARecordThatATagHoldsTwiceOrOutOfOrderEndsNoWalk) {
+    appendNumbered(30);
+    index({{"T", wideName}, {"N", "NAME"}});
+    Records all(30);
+    std::iota(all.begin(), all.end(), 1);
+    const Records backwards(all.rbegin(), all.rend());
+    for (const std::int32_t twice : {1, 12, 30}) {
+        Reindex();
+        ASSERT_TRUE(SetOrderToTag("T"));
+        Go(twice);
+        TTagControl& tag = openIndex()->controlling();
+        tag.refreshKey();
+        insertEntry(tag.tree, tag.currentKey, static_cast<std::uint32_t>(twice));
+        CloseAllIndexes();
+        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+        EXPECT_EQ(walk("T"), all) << twice;
+        EXPECT_EQ(walkBack(), backwards) << twice;
+        EXPECT_EQ(errorState.DbfError, 0) << LastErrorText();
+    }
+    // Record 5's key taken over by record 20, and the other way round.
+    Reindex();
+    ASSERT_TRUE(SetOrderToTag("N"));
+    Go(5);
+    Poke("019", 1, 5);
+    Poke("004", 1, 20);
+    Records swapped = all;
+    std::swap(swapped[4], swapped[19]);
+    EXPECT_THAT(walk(), testing::AnyOf(swapped, all));
+    EXPECT_THAT(errorState.DbfError, testing::AnyOf(0, 212, 222));
 }
 
 TEST_F(IndexedTable, ARecordChangedBehindTheIndexIsReportedUntilAReindex) {

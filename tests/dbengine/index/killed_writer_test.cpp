@@ -54,9 +54,16 @@ void fill(const Person& person) {
     record.setMemoBlock(4, AddMemo(memoOf(person)));
 }
 
-/// Makes the change as a program of this system does, on the shared table. False when it failed.
-bool make(const Change& change) {
+/// Goes to the record of the change and fills in its fields, memo and all.
+void prepare(const Change& change) {
     clearError();
+    if (change.recNo > 0) Go(change.recNo);
+    if (change.kind == Change::Add) ClearRecord();
+    if (change.kind == Change::Add || change.kind == Change::Edit) fill(change.person);
+}
+
+/// Then makes the change as a program of this system does, on the shared table. False when it failed.
+bool commit(const Change& change) {
     const auto locked = [](bool (*lock)(), void (*work)()) {
         while (!lock()) std::this_thread::yield();
         work();
@@ -64,13 +71,9 @@ bool make(const Change& change) {
         Unlock();
         return code == 0;
     };
-    if (change.recNo > 0) Go(change.recNo);
     switch (change.kind) {
-        case Change::Add:
-            ClearRecord();
-            fill(change.person);
-            return locked(ALock, Append);
-        case Change::Edit: fill(change.person); return locked(RLock, Replace);
+        case Change::Add: return locked(ALock, Append);
+        case Change::Edit: return locked(RLock, Replace);
         case Change::Delete: return locked(RLock, DeleteRec);
         case Change::Recall: return locked(RLock, RecallRec);
         case Change::PackTable: return Pack() && !failed();
@@ -78,6 +81,11 @@ bool make(const Change& change) {
         case Change::Rebuild: Reindex(); return !failed();
     }
     return false;
+}
+
+bool make(const Change& change) {
+    prepare(change);
+    return commit(change);
 }
 
 /// A shared table with memos and a production index of every kind of tag, and a writer that dies while it changes it.
@@ -124,7 +132,8 @@ protected:
     /// table open in area 2 meanwhile, and then writes to it, as the next writer. Returns the child's status (-1 when
     /// it was killed), and sets `done` to the changes it finished.
     int runWriter(const std::vector<Change>& changes, std::optional<std::chrono::microseconds> killAfter,
-                  const std::function<void()>& beforeChanges, std::size_t& done, bool watched = false) const {
+                  const std::function<void()>& beforeChanges, std::size_t& done, bool watched = false,
+                  bool exclusiveWriter = false) const {
         const std::string log = folder_ / "done.log";
         ::unlink(log.c_str());
         int ready[2];
@@ -133,7 +142,7 @@ protected:
             ::close(ready[0]);
             const int logFile = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             Select(1);
-            if (!UseTable({.fileName = table_, .exclusive = false}) || !SetIndexTo("")) return 2;
+            if (!UseTable({.fileName = table_, .exclusive = exclusiveWriter}) || !SetIndexTo("")) return 2;
             Set_Order_To(0);
             beforeChanges();
             if (::write(ready[1], "r", 1) != 1) return 3;
@@ -175,7 +184,7 @@ protected:
     }
 
     /// Opens the table as the next program does, shared or `exclusive`, unless it is still open in area 2, and checks
-    /// it against the rows of one of `candidates`.
+    /// it against the rows of one of `candidates`, if any are given, and every tag against the table.
     void check(const std::vector<Rows>& candidates, const std::string& round, bool watched, bool exclusive = false) {
         SCOPED_TRACE(round);
         Select(watched ? 2 : 1);
@@ -198,7 +207,9 @@ protected:
             return true;
         };
         Set_Order_To(0);
-        ASSERT_TRUE(std::ranges::any_of(candidates, matches)) << "records committed before the kill were lost";
+        if (!candidates.empty()) {
+            ASSERT_TRUE(std::ranges::any_of(candidates, matches)) << "records committed before the kill were lost";
+        }
 
         const auto entries = perlTagEntries(mdx_, tags);
         for (const TTagInfo& tag : tags) {
@@ -244,7 +255,7 @@ protected:
     }
 
     /// Kills the writer of `changes` at its first file change, then at its second, and so on until it finishes.
-    void killAtEveryFileChange(const std::vector<Change>& changes, bool watched) {
+    void killAtEveryFileChange(const std::vector<Change>& changes, bool watched, bool exclusiveWriter = false) {
         for (int nth = 1;; ++nth) {
             restore();
             std::size_t done = 0;
@@ -255,7 +266,7 @@ protected:
                     return 0;
                 });
             };
-            const int status = runWriter(changes, std::nullopt, dieAtNthCall, done, watched);
+            const int status = runWriter(changes, std::nullopt, dieAtNthCall, done, watched, exclusiveWriter);
             ASSERT_TRUE(status == -1 || status == 0) << "the writer failed at call " << nth;
             check(outcomes(changes, done), "killed at file change " + std::to_string(nth), watched, nth % 2 == 0);
             if (status == 0 || HasFailure()) return;
@@ -292,6 +303,137 @@ TEST_F(KilledWriter, AtEveryFileChangeLeavesEveryTagTrueForTheNextWriter) {
                            {Change::Recall, 6},
                            {Change::Edit, 2, someone(104)}},
                           true);
+}
+
+TEST_F(KilledWriter, AtEveryFileChangeOfAnExclusiveWriterLeavesEveryTagTrue) {
+    killAtEveryFileChange({{Change::Add, 0, someone(100)},
+                           {Change::Edit, 4, someone(102)},
+                           {Change::Delete, 6},
+                           {Change::Recall, 6},
+                           {Change::Add, 0, someone(101)}},
+                          false, true);
+}
+
+/// The disk fills at the Nth write of one change, for a moment or for good. The change is then whole, in the table and
+/// every tag, and reported as made, or it is undone and reported as failed.
+TEST_F(KilledWriter, AFullDiskAtEveryWriteOfAChangeLeavesEveryTagTrue) {
+    struct Case {
+        std::vector<Change> before;
+        Change change;
+    };
+    const std::vector<Case> cases = {{{}, {Change::Edit, 4, someone(102)}},
+                                     {{}, {Change::Add, 0, someone(101)}},
+                                     {{}, {Change::Delete, 7}},
+                                     {{{Change::Delete, 9}}, {Change::Recall, 9}}};
+    for (const Case& one : cases) {
+        for (const bool exclusive : {false, true}) {
+            for (const auto duration : {test::FileFault::FromThenOn, test::FileFault::Once}) {
+                for (int nth = 1;; ++nth) {
+                    const std::string round = "change " + std::to_string(one.change.kind) +
+                                              (exclusive ? " exclusive" : " shared") + " write " + std::to_string(nth) +
+                                              (duration == test::FileFault::Once ? " once" : "");
+                    restore();
+                    Select(1);
+                    ASSERT_TRUE(UseTable({.fileName = table_, .exclusive = exclusive}) && SetIndexTo(""));
+                    Rows rows = start_;
+                    for (const Change& change : one.before) {
+                        ASSERT_TRUE(make(change)) << LastErrorText();
+                        applyTo(rows, change);
+                    }
+                    bool made = false;
+                    bool struck = false;
+                    prepare(one.change);
+                    {
+                        // A full disk refuses what needs room. The semaphore's record is written over in place.
+                        int writes = 0;
+                        os::setFaultInjector([&](os::FileCall call, const os::Path& path) {
+                            if (!test::FileFault::writes.contains(call) || path.extension() == ".@S@") return 0;
+                            ++writes;
+                            return writes == nth || (writes > nth && duration == test::FileFault::FromThenOn) ? ENOSPC
+                                                                                                              : 0;
+                        });
+                        const ScopeExit healed([] { os::setFaultInjector({}); });
+                        try {
+                            made = commit(one.change);
+                        } catch (const EVarkelError&) {
+                        }
+                        struck = writes >= nth;
+                    }
+                    if (made) applyTo(rows, one.change);
+                    // Whatever the disk refused, the record in memory is the table's.
+                    if (RecCount() > 0) {
+                        Go(std::min(std::max(one.change.recNo, 1), RecCount()));
+                        ASSERT_EQ(errorState.DbfError, 0) << round << ": " << LastErrorText();
+                    }
+                    CloseAllAreas();
+                    check({rows}, round, false, nth % 2 == 0);
+                    if (!struck || HasFailure()) break;
+                }
+            }
+        }
+    }
+}
+
+/// A writer that finds the mark of one that died between writing a record and its keys builds the tags again, and
+/// its own new record must then be in each of them once.
+TEST_F(KilledWriter, AWriterThatRebuildsForADeadOneIndexesItsOwnRecordOnce) {
+    for (const Change& change :
+         {Change{Change::Add, 0, someone(101)}, Change{Change::Edit, 5, someone(102)}, Change{Change::Delete, 8}}) {
+        restore();
+        Select(1);
+        ASSERT_TRUE(UseTable({.fileName = table_, .exclusive = false}) && SetIndexTo(""));
+        {
+            // As the dead writer left it: in the middle of a change.
+            os::File semaphore = os::File::open(semaphore_, os::Access::ReadWrite);
+            semaphore.writeAt(4, std::string(1, '\x01'));
+        }
+        ASSERT_TRUE(make(change)) << LastErrorText();
+        Rows rows = start_;
+        applyTo(rows, change);
+        CloseAllAreas();
+        check({rows}, "change " + std::to_string(change.kind), false);
+    }
+}
+
+/// Writers that go on while another dies at a random moment: whatever their changes interleave to, each record is in
+/// each tag once, and a walk in each order shows every record.
+TEST_F(KilledWriter, WritersThatOutliveAKilledOneKeepEveryTagTrue) {
+    std::mt19937 random(23);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; round < 100 && std::chrono::steady_clock::now() < deadline && !HasFailure(); ++round) {
+        restore();
+        const auto writer = [&](unsigned seed, bool appendsOnly) {
+            return [=, this] {
+                std::mt19937 own(seed);
+                Select(1);
+                if (!UseTable({.fileName = table_, .exclusive = false}) || !SetIndexTo("")) return 2;
+                Set_Order_To(0);
+                for (int i = 0; i < 150; ++i) {
+                    const auto count = static_cast<unsigned>(std::max(RecCount(), 1));
+                    const auto recNo = static_cast<std::int32_t>(1 + own() % count);
+                    const unsigned pick = appendsOnly ? 0 : own() % 3;
+                    const Change change = pick == 0   ? Change{Change::Add, 0, someone(own())}
+                                          : pick == 1 ? Change{Change::Edit, recNo, someone(own())}
+                                                      : Change{Change::Delete, recNo};
+                    if (!make(change)) {
+                        std::fprintf(stderr, "%s\n", LastErrorText().c_str());
+                        return 1;
+                    }
+                }
+                return 0;
+            };
+        };
+        test::Child appender(writer(random(), true));
+        test::Child changer(writer(random(), false));
+        {
+            test::Child victim(writer(random(), false));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+            victim.kill();
+        }
+        EXPECT_EQ(appender.wait(), 0);
+        EXPECT_EQ(changer.wait(), 0);
+        check({}, "round " + std::to_string(round), false, round % 2 == 1);
+    }
 }
 
 TEST_F(KilledWriter, AtRandomMomentsLeavesEveryTagTrue) {

@@ -1,7 +1,10 @@
 #include <bit>
+#include <filesystem>
 #include <random>
 #include <sstream>
 
+#include "dbengine/base/bytes.h"
+#include "dbengine/table/create.h"
 #include "tests/dbengine/index/indexed_table.h"
 #include "tests/support/processes.h"
 
@@ -79,6 +82,52 @@ TEST_F(OtherPrograms, AnIndexWrittenByFreePascalIsSearchedAndKeptUp) {
     }
     const Records natural = walk("");
     for (const char* tag : {"NAME", "AMOUNT"}) EXPECT_EQ(walk(tag), natural) << tag;
+}
+
+/// Another program rewrites a table without its index, as a map program saves a shapefile's table: every amount is
+/// set to 100 less itself, the last record is gone, and the header's production-index flag is cleared.
+TEST_F(IndexedTable, AProductionIndexThatItsTableDisownsIsBuiltAgainBeforeUse) {
+    const Tags tags = {{"BYNAME", "NAME"}, {"BYVAL", "AMOUNT"}};
+    for (const bool exclusive : {true, false}) {
+        SCOPED_TRACE(exclusive ? "exclusive" : "shared");
+        CloseAllAreas();
+        std::filesystem::remove(mdx_);
+        CreateDBF(table_, std::vector<TDbfFieldDesc>{{"NAME", 'C', 10}, {"AMOUNT", 'N', 9, 2}, {"BORN", 'D'}});
+        open(1, true);
+        appendNumbered(8);
+        index(tags);
+        CloseAllAreas();
+        std::string bytes = os::readFile(table_);
+        EXPECT_EQ(bytes[28], 1) << "a production index is claimed by the table";
+        const std::size_t header = load16(&bytes[8]);
+        const std::size_t length = load16(&bytes[10]);
+        for (std::size_t i = 0; i < 8; ++i) {
+            char amount[10];
+            std::snprintf(amount, sizeof amount, "%9.2f", 100.0 - static_cast<double>(i));
+            bytes.replace(header + i * length + 11, 9, amount);
+        }
+        bytes.resize(header + 7 * length);
+        bytes += '\x1A';
+        store32(&bytes[4], 7);
+        bytes[28] = 0;
+        os::writeFile(table_, bytes);
+
+        open(1, exclusive);
+        ASSERT_TRUE(IndexActive());
+        EXPECT_EQ(walk("BYVAL"), (Records{7, 6, 5, 4, 3, 2, 1}));
+        EXPECT_EQ(walk("BYNAME"), (Records{1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(errorState.DbfError, 0) << LastErrorText();
+        Go(3);
+        replace({"002", 5});
+        EXPECT_EQ(errorState.DbfError, 0) << LastErrorText();
+        CloseAllAreas();
+        EXPECT_EQ(os::readFile(table_)[28], 1);
+        const auto entries = perlTagEntries(mdx_, tags);
+        std::vector<std::int32_t> byValue;
+        for (const auto& [key, recNo] : entries.at("BYVAL")) byValue.push_back(recNo);
+        EXPECT_EQ(byValue, (Records{3, 7, 6, 5, 4, 2, 1}));
+        EXPECT_EQ(entries.at("BYNAME").size(), 7u);
+    }
 }
 
 }  // namespace

@@ -42,6 +42,24 @@ TEST_F(Access, RecordNumbersAreChecked) {
     EXPECT_EQ(takeError(), "213: File:  t.dbf  [GetDbfRecord]");
 }
 
+TEST_F(Access, AFileCutShortOfItsCountOpensOnlyToRepair) {
+    CloseAllAreas();
+    const std::string file = path("t.dbf");
+    std::string bytes = os::readFile(file);
+    const std::size_t header = bytes.size() - 1 - 5000 * 96;
+    bytes.resize(header + 20 * 96 + 50);
+    os::writeFile(file, bytes);
+    for (const bool exclusive : {true, false}) {
+        EXPECT_FALSE(UseTable({file, exclusive}));
+        EXPECT_EQ(takeError(), "213: t.dbf ends after 20 records, but its header counts 5000. [Use/OpenDbf]");
+        EXPECT_EQ(os::readFile(file), bytes);
+    }
+    tableSettings.AutoFixRecCount = true;
+    ASSERT_TRUE(UseTable({file, true}));
+    EXPECT_EQ(RecCount(), 20);
+    tableSettings.AutoFixRecCount = false;
+}
+
 TEST_F(Access, ScansReadInBlocksWhereSharingAllows) {
     EXPECT_LT(readsDuring([] { EXPECT_EQ(rows().size(), 5000U); }), 30);
     EXPECT_LT(readsDuring([] {
