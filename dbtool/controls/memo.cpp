@@ -41,7 +41,7 @@ void TVkMemo::load() {
     if (exchanging_) return;
     const QScopedValueRollback exchanging(exchanging_, true);
     typed_ = false;
-    const QString text = field() ? fromAnsi(field()->AsString()).replace("\r\n", "\n") : QString();
+    const QString text = field() ? fromStored(link_.DataSet(), field()->AsString()).replace("\r\n", "\n") : QString();
     if (text != toPlainText()) setPlainText(text);
 }
 
@@ -58,7 +58,8 @@ void TVkMemo::store() {
     if (!typed_) return;
     const QScopedValueRollback exchanging(exchanging_, true);
     // Unlike the plain text, the raw one keeps no-break spaces.
-    field()->SetAsString(toAnsi(
+    field()->SetAsString(toField(
+        *field(),
         document()->toRawText().replace(QChar::ParagraphSeparator, "\r\n").replace(QChar::LineSeparator, "\r\n")));
     typed_ = false;
 }

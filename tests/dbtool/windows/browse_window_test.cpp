@@ -8,6 +8,7 @@
 #include "dbtool/controls/memo.h"
 #include "tests/dbtool/support/tool_test.h"
 #include "tests/support/faults.h"
+#include "tests/support/processes.h"
 #include "tests/support/qt/windows.h"
 
 namespace dbtool {
@@ -272,6 +273,58 @@ TEST_F(BrowseWindow, MovesBlobsBetweenFieldAndFile) {
     click("DeleteBlobButton");
     EXPECT_FALSE(test::find(window, "DeleteBlobButton").isEnabled());
     EXPECT_EQ(readIndependently("people.dbf")[1], "Cy|85|1940-03-04|True|");
+}
+
+/// Types into the grid, or the editor that it opened, characters that have no key of their own.
+void typeInto(TVkGrid& grid, const QString& text) {
+    for (const QChar c : text) {
+        QWidget* target = grid.focusWidget() ? grid.focusWidget() : &grid;
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, QString(c), Qt::NoModifier);
+    }
+}
+
+/// Reads the NAME of each record of a shapefile's table as GDAL does, honouring its code-page file.
+QString gdalNames(const std::string& table) {
+    return QString::fromStdString(test::python(R"(
+import sys
+from osgeo import ogr
+source = ogr.Open(sys.argv[1])
+print(' '.join(feature.GetField('NAME') for feature in source.GetLayer()))
+)",
+                                               {table}))
+        .trimmed();
+}
+
+TEST_F(BrowseWindow, ATableInUtf8ShowsAndTakesItsOwnText) {
+    test::python(R"(
+import sys
+from osgeo import ogr
+source = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+layer = source.CreateLayer('places', geom_type=ogr.wkbPoint, options=['ENCODING=UTF-8'])
+field = ogr.FieldDefn('NAME', ogr.OFTString)
+field.SetWidth(10)
+layer.CreateField(field)
+for name in ['Cataño', 'Cañóvanas']:
+    feature = ogr.Feature(layer.GetLayerDefn())
+    feature.SetField('NAME', name)
+    feature.SetGeometry(ogr.CreateGeometryFromWkt('POINT (0 0)'))
+    layer.CreateFeature(feature)
+)",
+                 {path("places.shp")});
+    choose("OpenButton", "places.dbf");
+    EXPECT_EQ(shown(), "Cataño Cañóvanas");
+
+    typeInto(grid, "Añasco");
+    QTest::keyClick(grid.focusWidget(), Qt::Key_Down);
+    typeInto(grid, "ÑÑÑÑÑÑ");  // 12 bytes
+    QTest::keyClick(grid.focusWidget(), Qt::Key_Up);
+    QTest::keyClick(grid.focusWidget(), Qt::Key_Escape);
+    answer("FilterButton", "NAME = 'Añasco'");
+    EXPECT_EQ(shown(), "Añasco");
+    answer("FilterButton", "");
+    window.close();
+    EXPECT_THAT(dialogs.messages, ElementsAre("'ÑÑÑÑÑÑ' does not fit in field 'NAME'"));
+    EXPECT_EQ(gdalNames(path("places.shp")), "Añasco Cañóvanas");
 }
 
 TEST_F(BrowseWindow, FieldListManagerKnowsMovedColumns) {
