@@ -258,6 +258,37 @@ TEST_F(BrowseWindow, EditsMemosAndPostsOnClosing) {
                 ElementsAre(_, EndsWith("|old"), EndsWith("|one/two"), EndsWith("|just two")));
 }
 
+TEST_F(BrowseWindow, AMemoPastTheEndOfItsFileIsReportedAndTheWindowGoesOn) {
+    for (const int level : {dbengine::dBase3, dbengine::dBase4}) {
+        dbengine::SetTableLevel(level);
+        const std::string name = "notes" + std::to_string(level);
+        create(name + ".dbf", {"NAME,C,8,0", "NOTE,M,10,0"}, {"Cy|old", "Ann|", "Bob|two"});
+        std::filesystem::resize_file(path(name + ".dbt"), 1024);  // Bob's memo, the second, is gone
+        const auto before = test::snapshot(folder.path());
+        choose("OpenButton", name + ".dbf");
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 1)).center());
+        auto& memo = test::find<TVkMemo>(window, "VkMemo1");
+        ASSERT_TRUE(memo.isVisible());
+        click("nbLast");
+        const std::vector<QString> messages = dialogs.takeMessages();
+        ASSERT_THAT(messages, SizeIs(1)) << level;
+        EXPECT_THAT(messages[0].toStdString(),
+                    AllOf(HasSubstr("Error # 1003 (Invalid memo address)"), HasSubstr("[CreateBlobDescriptor]")));
+        EXPECT_EQ(memo.toPlainText(), "");
+        QTest::keyClicks(&memo, "new");
+        EXPECT_EQ(memo.toPlainText(), "") << "a damaged memo takes nothing";
+        click("nbFirst");
+        EXPECT_EQ(memo.toPlainText(), "old");
+        click("BrowseModeButton");
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(shown(), "Cy Ann Bob");
+        dialogs.choices.push_back({});  // the next open is cancelled, and closes this table
+        click("OpenButton");
+        EXPECT_TRUE(dialogs.takeMessages().empty()) << level;
+        EXPECT_TRUE(test::snapshot(folder.path()) == before) << level;
+    }
+}
+
 TEST_F(BrowseWindow, MovesBlobsBetweenFieldAndFile) {
     const std::string bytes("\0\1\x1A\r\xFF\n", 6);
     os::writeFile(path("in.bin"), bytes);
