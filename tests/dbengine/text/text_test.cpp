@@ -49,17 +49,19 @@ TEST_F(TextFiles, FixedAndDelimitedExportsAreExact) {
 }
 
 TEST_F(TextFiles, EachMergeTargetHasItsLayout) {
-    create("m.dbf", {{"A", 'C', 3}, {"N", 'N', 2}}, {{"skipped", "0"}, {"x\x82", "7"}});
-    const std::string quotedLine = "\"x\x82\",\" 7\"\n\r\x1A";
+    // é and ü, which the table stores as the OEM bytes 82h and 81h
+    create("m.dbf", {{"A", 'C', 3}, {"N", 'N', 2}}, {{"skipped", "0"}, {"x\xE9\xFC", "7"}});
+    const std::string quotedLine = "\"x\xE9\xFC\",\" 7\"\n\r\x1A";
     const std::string field = "\xDE\x31\4\0\4\0\x31\xDE\n"s;
+    const std::string extended = "x\xC0\1\x29\xC0\xC0\1\x47\xC0";
     const std::pair<WordProcessorType, std::string> cases[] = {
-        {WordPerfectA, "x\xC0\1\x29\xC0\x12\n 7\5\n"},
+        {WordPerfectA, extended + "\x12\n 7\5\n"},
         {WordPerfectB, "\xFFWPC\x1A\0\0\0\1\n\0\1\0\0\0\0\xFB\xFF"s + std::string(8, '\0') +
-                           "\xDE\x62\4\0\4\0\x62\xDE"s + "A~N~~\xDE\x34\6\0\0\0\6\0\x34\xDE\x0C"s + "x\xC0\1\x29\xC0" +
-                           field + " 7" + field + "\xDE\x34\6\0\x09\0\6\0\x34\xDE\x0C"s},
-        {WordStar2000, "x\x82, 7\n\r\x1A"},
-        {WordStar60, "x\x82 7\n\r\x1A"},
-        {LeadingEdge, "x\x82\\ 7\n\r\x1A"},
+                           "\xDE\x62\4\0\4\0\x62\xDE"s + "A~N~~\xDE\x34\6\0\0\0\6\0\x34\xDE\x0C"s + extended + field +
+                           " 7" + field + "\xDE\x34\6\0\x09\0\6\0\x34\xDE\x0C"s},
+        {WordStar2000, "x\xE9\xFC, 7\n\r\x1A"},
+        {WordStar60, "x\xE9\xFC 7\n\r\x1A"},
+        {LeadingEdge, "x\xE9\xFC\\ 7\n\r\x1A"},
         {MSWord, "A,N\r\n" + quotedLine},
         {Excel, quotedLine},
     };
