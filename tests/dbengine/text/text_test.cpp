@@ -4,12 +4,14 @@
 #include "dbengine/area/locks.h"
 #include "dbengine/area/navigation.h"
 #include "dbengine/area/pack.h"
+#include "dbengine/area/use.h"
 #include "dbengine/base/dates.h"
 #include "dbengine/base/host.h"
 #include "dbengine/text/export.h"
 #include "dbengine/text/import.h"
 #include "tests/dbengine/support/engine_test.h"
 #include "tests/support/faults.h"
+#include "tests/support/processes.h"
 
 namespace dbengine {
 namespace {
@@ -152,6 +154,28 @@ TEST_F(TextFiles, ATablesOwnExportImportsBack) {
     Zap();
     AppendFromDelimitedFile(path("delimited"), false);
     EXPECT_EQ(rows(), content);
+}
+
+TEST_F(TextFiles, WhatIsNoDateOrNumberImportsBlankAndEveryReaderTakesTheTable) {
+    const Fields fields = {{"BORN", 'D'}, {"X", 'N', 6, 2}};
+    const Rows expected = {{"", ""}, {"", "1.50"}, {"20240229", "-2.00"}, {"00000000", "7.00"}, {"", ""}};
+    const std::string readByDbfread = "None None\nNone 1.5\n2024-02-29 -2.0\nNone 7.0\nNone None\n";
+    const auto dbfread = [&](const std::string& name) {
+        CloseSelectedArea();
+        return test::python("import dbfread, sys\nfor r in dbfread.DBF(sys.argv[1]): print(*r.values())", {path(name)});
+    };
+
+    create("delimited.dbf", fields);
+    os::writeFile(path("in.txt"), "20241399,abc\n99999999,1.5\n20240229,-2\n00000000,7x\n02/30/2024,\"\"\n");
+    AppendFromDelimitedFile(path("in"), false);
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(dbfread("delimited.dbf"), readByDbfread);
+
+    create("fixed.dbf", fields);
+    os::writeFile(path("in.txt"), "20241399   abc\n99999999  1.50\n20240229 -2.00\n00000000  7.00\n2024-2-3 1,5.0\n");
+    AppendFromSDF(path("in"));
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(dbfread("fixed.dbf"), readByDbfread);
 }
 
 TEST_F(TextFiles, NumbersThatOtherProgramsSqueezedInAndBlankOnesImportBack) {
