@@ -80,6 +80,22 @@ TEST_F(BrowseWindow, SortsAndFinds) {
                             "Cannot sort on MEMO field", "Bad key expression"));
 }
 
+TEST_F(BrowseWindow, FindOnADateOrNumberOrderFindsNothingForATextThatIsNone) {
+    openPeople();
+    answer("SortButton", "BORN");
+    EXPECT_EQ(shown(), "Cy Ann Bob");
+    click("nbFirst");
+    answer("FindButton", "garbage");
+    answer("FindButton", "19991231");
+    EXPECT_EQ(record(), "1/3");
+    answer("FindButton", "01/02/1991");
+    EXPECT_EQ(record(), "2/3");
+    answer("SortButton", "AGE");
+    answer("FindButton", "abc");
+    EXPECT_EQ(record(), "2/3");
+    EXPECT_THAT(dialogs.messages, ElementsAre("Couldn't find garbage", "Couldn't find 19991231", "Couldn't find abc"));
+}
+
 TEST_F(BrowseWindow, FiltersAndCounts) {
     openPeople();
     answer("FilterButton", "AGE > 40");
