@@ -12,6 +12,7 @@
 #include "dbengine/base/files.h"
 #include "dbengine/base/paths.h"
 #include "dbengine/base/strings.h"
+#include "dbengine/base/text_codec.h"
 #include "dbengine/table/create.h"
 
 namespace dbengine {
@@ -112,7 +113,11 @@ void transfer(int targetArea, int sourceArea, const FieldMap& map, const CopyCon
 
 /// Creates a table like the selected one, unless that would destroy an open one.
 bool createLike(const TDbfArea& source, const std::string& path, std::string_view routine) {
-    if (areaHolding(path) == 0) return CreateDBF(path, source.Fields);
+    if (areaHolding(path) == 0) {
+        return CreateDBF(path, source.Fields) && recordingFailure(" [" + std::string(routine) + "]", [&] {
+                   copyDeclaredEncoding(source.FileName, DefaultExt(trim(path), "DBF"));
+               });
+    }
     reportFileInUse(path, routine);
     return false;
 }

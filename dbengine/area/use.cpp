@@ -7,6 +7,7 @@
 #include "dbengine/base/files.h"
 #include "dbengine/base/paths.h"
 #include "dbengine/base/strings.h"
+#include "dbengine/base/text_codec.h"
 
 namespace dbengine {
 namespace {
@@ -49,6 +50,10 @@ std::unique_ptr<TDbfArea> describeArea(const UseRequest& request) {
     area->ExclusiveUse = request.exclusive || workAreas.DefaultShareMode == modeExclusiveReadWrite;
     area->OpenFileMode = effectiveMode(area->ExclusiveUse ? modeExclusiveReadWrite : workAreas.DefaultShareMode);
     area->OemTranslate = !workAreas.ansiTables;
+    if (const std::optional<DeclaredEncoding> declared = declaredEncoding(area->FileName)) {
+        area->OemTranslate = declared->oem;
+        area->TextEncoding = declared->memory;
+    }
     area->EncryptProc = request.encrypt;
     area->DecryptProc = request.decrypt;
     return area;

@@ -55,6 +55,11 @@ void TVkDataSet::SetDbfFileName(std::string_view name) {
     SetActive(wasActive);
 }
 
+std::string TVkDataSet::TextEncoding() const {
+    const TDbfArea* area = FArea != 0 ? areaAt(FArea) : nullptr;
+    return area ? area->TextEncoding : std::string();
+}
+
 TDbfArea& TVkDataSet::CheckArea(std::string_view routine) {
     TDbfArea* area = FArea != 0 ? areaAt(FArea) : nullptr;
     if (!area) ReportNotOpen(routine);

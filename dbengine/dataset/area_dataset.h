@@ -45,6 +45,8 @@ public:
     /// Does nothing without a pending edit.
     void Post() override;
 
+    /// The encoding of the open table's text as the engine keeps it; empty for ANSI (`TDbfTable::TextEncoding`).
+    std::string TextEncoding() const;
     /// The number of the table's work area; 0 while it is closed.
     int CurrentArea() const { return FArea; }
     /// Selects that area, for calling the engine directly. Without one it is error 1103, and does not return.

@@ -5,6 +5,8 @@
 
 #include "dbengine/area/conditions.h"
 #include "dbengine/area/navigation.h"
+#include "dbengine/base/dates.h"
+#include "dbengine/base/numbers.h"
 #include "dbengine/base/strings.h"
 #include "dbengine/expression/bcd.h"
 #include "dbengine/expression/julian.h"
@@ -22,13 +24,19 @@ enum class Search { Prefix, Exact, Near };
 class SearchKey {
 public:
     SearchKey(std::string_view text, const KeyOrder& order, Search search) : order_(order), significant_(order.length) {
-        if (order.type == 'N')
+        if (order.type == 'N') {
             setValue(StrToBcd(text, 0));
-        else if (order.type == 'D')
+            valid_ = isPlainNumber(text);
+        } else if (order.type == 'D') {
             setValue(DateToJulian(trim(text)));
-        else
+            valid_ = dateOfPicture(trim(text)) || trim(text).find_first_not_of("/-. ") == std::string_view::npos;
+        } else {
             setText(text, search);
+        }
     }
+
+    /// False for a text that is no value of the key's type, which finds nothing.
+    bool valid() const { return valid_; }
 
     /// Comes before every key that matches.
     std::string_view bytes() const { return {bytes_.data(), order_.length}; }
@@ -56,6 +64,7 @@ private:
     std::array<char, maxKeyLength> bytes_{};
     std::size_t significant_;
     bool tooLong_ = false;
+    bool valid_ = true;
 };
 
 /// Moves the table to the entry under the cursor; true when that record is visible.
@@ -73,8 +82,8 @@ std::optional<bool> SeekKey(AreaIndex& index, std::string_view text, Search sear
     tag.displaced = true;
     if (!tag.cursor.seek(wanted.bytes()) && !tag.cursor.last()) return std::nullopt;
     do {
-        const bool matches = wanted.matches(tag.cursor.key());
-        if (!matches && search != Search::Near) break;
+        const bool matches = wanted.valid() && wanted.matches(tag.cursor.key());
+        if (!matches && (search != Search::Near || !wanted.valid())) break;
         if (visitEntry(tag)) return matches;
     } while (!failed() && tag.cursor.next());
     tag.bof = false;

@@ -39,8 +39,8 @@ struct TDbfTable {
     /// YYYYMMDD.
     std::string LastUpdate;
 
-    /// The current record as it was read or last written, decrypted and in ANSI. Its bytes stay at one address for as
-    /// long as the table is open.
+    /// The current record as it was read or last written, decrypted and in ANSI (or in `TextEncoding`). Its bytes stay
+    /// at one address for as long as the table is open.
     Record RecBuf;
     std::string recBufBytes;
     std::int32_t RecordCount = 0;
@@ -51,6 +51,9 @@ struct TDbfTable {
 
     int OpenFileMode = modeExclusiveReadWrite;
     bool OemTranslate = false;
+    /// The encoding of the text in `RecBuf` when a code-page file beside the table names one other than ANSI and OEM:
+    /// "UTF-8", "CP1251". Its bytes are then those of the file. Empty for ANSI.
+    std::string TextEncoding;
     RecordCipher EncryptProc;
     RecordCipher DecryptProc;
     RecordFile DbfFile;

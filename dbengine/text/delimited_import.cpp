@@ -59,14 +59,17 @@ std::string takeToken(TextReader& input, std::size_t fieldLength) {
     return token;
 }
 
-/// What an export writes is stored as it was; anything else is read as the user would type it.
+/// What an export writes is stored as it was; anything else is read as the user would type it. What is no date or
+/// number stays blank, so that no reader refuses the table.
 void storeToken(Record record, int n, const std::string& token) {
     const TDbfFieldDesc& field = record.field(n);
     const std::string_view value = trim(token);
-    const bool storedDate = field.type == 'D' && value.size() == 8 && std::ranges::all_of(value, isDigit);
+    const bool digits = field.type == 'D' && value.size() == 8 && std::ranges::all_of(value, isDigit);
     const bool overflowed = field.isNumeric() && value.find_first_not_of('*') == std::string_view::npos;
-    if (storedDate || overflowed || (field.type == 'L' && value == "?")) {
+    if ((digits && isStoredDate(value)) || overflowed || (field.type == 'L' && value == "?")) {
         record.setText(n, value);
+    } else if (digits || (field.isNumeric() && std::ranges::none_of(value, isDigit))) {
+        record.setText(n, "");
     } else if (field.isNumeric() && isPlainNumber(value)) {
         record.setStoredNumber(n, value);
     } else {

@@ -8,6 +8,7 @@
 #include "dbengine/base/files.h"
 #include "dbengine/base/paths.h"
 #include "dbengine/base/strings.h"
+#include "dbengine/base/text_codec.h"
 #include "dbengine/text/delimiters.h"
 #include "dbengine/text/lines.h"
 #include "dbengine/text/word_perfect.h"
@@ -68,11 +69,22 @@ std::string mergeValue(const Record& record, int n, bool formatted) {
     return RTrim(record.stored(n));
 }
 
-std::string mergeLine(const Record& record, const MergeFormat& format, bool formatted) {
+/// A value of a table whose text is in `encoding` (empty for ANSI), in the OEM code page.
+std::string inOem(std::string_view value, const std::string& encoding) {
+    std::string text(value);
+    if (!encoding.empty()) text = *TextCodec::of("").fromUtf8(TextCodec::of(encoding).toUtf8(value));
+    ansiToOem(text);
+    return text;
+}
+
+std::string mergeLine(const TDbfArea& area, const MergeFormat& format, bool formatted) {
+    const Record& record = area.UserRec;
     std::string line;
     for (int n = 1; n <= record.fieldCount(); ++n) {
         const std::string value = mergeValue(record, n, formatted);
-        line += format.wordPerfect ? wordPerfectText(value) : format.quotes ? inQuotes(value) : value;
+        line += format.wordPerfect ? wordPerfectText(inOem(value, area.TextEncoding))
+                : format.quotes    ? inQuotes(value)
+                                   : value;
         if (n < record.fieldCount() || format.separatorAfterLast) line += format.separator;
     }
     return line.append(format.terminator);
@@ -117,7 +129,7 @@ void CopyToSDF(const std::string& name) {
     std::string fileName = name;
     const bool delimited = removeLastWord(" DELIMITED", fileName);
     const auto line = [&] {
-        if (delimited) return mergeLine(area->UserRec, {.separator = {&BlankDelimiter, 1}}, false);
+        if (delimited) return mergeLine(*area, {.separator = {&BlankDelimiter, 1}}, false);
         return std::string(area->RecBuf.view().substr(1)) + "\r\n";
     };
     exportTo(*area, fileName, "CopyToSDF", {.line = line});
@@ -132,7 +144,7 @@ void CopyToMerge(const std::string& name, WordProcessorType target, const std::f
             const AreaScope selected;
             cleanup();
         }
-        return mergeLine(area->UserRec, format, bool{cleanup});
+        return mergeLine(*area, format, bool{cleanup});
     };
     exportTo(*area, name, "CopyToMerge", {headerOf(target, area->Fields), line, !format.wordPerfect});
 }

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Appending a record to the selected table for each line of a text file. ".TXT" is added to a name without extension.
 // A failure is recorded and stops the import; the records before it stay.
 
 namespace dbengine {
+
+/// True for a day stored as YYYYMMDD, and for what every reader takes for no date: blanks and zeros.
+bool isStoredDate(std::string_view stored);
 
 /// Fixed-width lines; memo fields stay empty. `isValid` sees each line in the user record and may refuse it.
 /// A shared table needs the file lock.

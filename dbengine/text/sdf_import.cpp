@@ -29,16 +29,26 @@ std::string readLine(TextReader& input, std::size_t width, const std::string& ro
     return line;
 }
 
-/// The numbers in memo fields mean nothing to this table's memo file.
+/// The numbers in memo fields mean nothing to this table's memo file. A date or number that is none stays blank, so
+/// that no reader refuses the table.
 void fillRecord(Record record, const std::string& line) {
     record.clear();
     record.assign(' ' + line);
     for (int n = 1; n <= record.fieldCount(); ++n) {
-        if (record.field(n).isMemo()) record.setText(n, "");
+        const TDbfFieldDesc& field = record.field(n);
+        const std::string_view stored = record.stored(n);
+        const bool unreadable =
+            (field.type == 'D' && !isStoredDate(stored)) ||
+            (field.isNumeric() && stored.find_first_not_of(" *") != std::string_view::npos && !isPlainNumber(stored));
+        if (field.isMemo() || unreadable) record.setText(n, "");
     }
 }
 
 }  // namespace
+
+bool isStoredDate(std::string_view stored) {
+    return stored.find_first_not_of(" 0") == std::string_view::npos || parseDate(stored).has_value();
+}
 
 void AppendFromSDF(const std::string& name, const std::function<bool()>& isValid) {
     TDbfArea* area = beginCommand("AppendFromSDF");

@@ -8,7 +8,8 @@
 
 namespace dbengine {
 
-/// `text` with each byte from 80h on as an extended character of four bytes. FFh, which has none, becomes a blank.
+/// `text`, in the OEM code page, with each byte from 80h on as an extended character of four bytes. FFh, which has
+/// none, becomes a blank.
 std::string wordPerfectText(std::string_view text);
 
 /// What a `WordPerfectB` merge file begins with.

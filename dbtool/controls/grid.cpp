@@ -193,7 +193,7 @@ QString TVkGrid::cellText(int row, int column) const {
     if (row < 0) return column < std::ssize(shown_) ? shown_[column].titleCaption() : QString();
     if (!fieldOf(column) || row >= link_.RecordCount()) return {};
     const dataset::TDataLink::RowScope onRow(link_, row);
-    return fromAnsi(fieldOf(column)->DisplayText());
+    return fromStored(DataSet(), fieldOf(column)->DisplayText());
 }
 
 void TVkGrid::SetCol(int column) {

@@ -38,7 +38,7 @@ void TVkGrid::showEditor() {
     editor_->setMaxLength(field.DataType() == dataset::ftString ? field.Size() : anyLength);
     editor_->setFont(*shown_[col_].Cells.Font);
     editor_->setAlignment(toQt(*shown_[col_].Cells.Alignment));
-    editor_->setText(fromAnsi(field.AsString()));
+    editor_->setText(fromStored(DataSet(), field.AsString()));
     scrollTo(currentIndex());
     placeEditor();
     editor_->show();
@@ -59,7 +59,8 @@ void TVkGrid::storeEditor() {
     if (!editor_->inputMask().isEmpty() && std::ranges::none_of(text, [](QChar c) { return c.isDigit(); }))
         text.clear();
     // Keys that changed nothing, such as a letter in a date, leave a new record untouched.
-    if (toAnsi(text) != fieldOf(col_)->AsString()) fieldOf(col_)->SetAsString(toAnsi(text));
+    const std::string typed = toField(*fieldOf(col_), text);
+    if (typed != fieldOf(col_)->AsString()) fieldOf(col_)->SetAsString(typed);
     typed_ = false;
 }
 

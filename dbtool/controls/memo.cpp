@@ -2,9 +2,11 @@
 
 #include <QScopedValueRollback>
 
+#include "dbengine/base/error.h"
 #include "dbtool/controls/ansi_text.h"
 #include "dbtool/controls/grid_columns.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 
 namespace dbtool {
 namespace {
@@ -41,12 +43,38 @@ void TVkMemo::load() {
     if (exchanging_) return;
     const QScopedValueRollback exchanging(exchanging_, true);
     typed_ = false;
-    const QString text = field() ? fromAnsi(field()->AsString()).replace("\r\n", "\n") : QString();
+    damaged_ = false;
+    const QString text = field() ? readField() : QString();
     if (text != toPlainText()) setPlainText(text);
+}
+
+QString TVkMemo::readField() {
+    std::string damage;
+    std::string bytes;
+    {
+        // A memo that its file has lost is the user's news, not the end of the program.
+        const dbengine::UncheckedScope unchecked;
+        dbengine::clearError();
+        try {
+            bytes = field()->AsString();
+        } catch (const dbengine::EVarkelError& error) {
+            damage = error.what();
+        }
+        if (dbengine::failed() && damage.empty()) damage = dbengine::LastErrorText();
+        dbengine::clearError();
+    }
+    if (damage.empty()) return fromStored(link_.DataSet(), bytes).replace("\r\n", "\n");
+    damaged_ = true;
+    ui::ShowError(QString::fromStdString(damage));
+    return {};
 }
 
 void TVkMemo::beginEdit() {
     if (exchanging_ || typed_) return;
+    if (damaged_) {
+        const QScopedValueRollback exchanging(exchanging_, true);
+        return clear();
+    }
     {
         const QScopedValueRollback exchanging(exchanging_, true);
         typed_ = field() && link_.Edit();
@@ -58,7 +86,8 @@ void TVkMemo::store() {
     if (!typed_) return;
     const QScopedValueRollback exchanging(exchanging_, true);
     // Unlike the plain text, the raw one keeps no-break spaces.
-    field()->SetAsString(toAnsi(
+    field()->SetAsString(toField(
+        *field(),
         document()->toRawText().replace(QChar::ParagraphSeparator, "\r\n").replace(QChar::LineSeparator, "\r\n")));
     typed_ = false;
 }

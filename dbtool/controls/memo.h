@@ -32,6 +32,8 @@ protected:
 private:
     dataset::TField* field() const;
     void load();
+    /// The field's text; empty, after a message, for a memo that can't be read.
+    QString readField();
     void beginEdit();
     void store();
     void findCaption();
@@ -42,6 +44,8 @@ private:
     /// The text is being exchanged with the field, so neither side's change is news to the other.
     bool exchanging_ = false;
     bool typed_ = false;
+    /// The memo shown can't be read, so nothing typed may replace it.
+    bool damaged_ = false;
     QPointer<QLabel> FCaption;
     dbengine::TVkCaptionPosType FCaptionPos = dbengine::cpDetached;
 };

@@ -121,6 +121,8 @@ void TableMerge::run(const MergeRequest& request, const RecordProgress& progress
 
     const os::File claim = claimIfPresent(fullPath(request.output, "DBF"));
     StagedTable staged(request.output);
+    // The records follow those of source 1, whose text they take.
+    staged.encodingLike(dbfm1.DbfFileName());
     FieldList definitions;
     for (const OutputField& field : fields) definitions.push_back(field.definition);
     checked([&] { CreateDBF(staged.path(), definitions); });

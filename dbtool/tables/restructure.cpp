@@ -80,6 +80,7 @@ void renameInPlace(const std::string& table, const std::vector<std::string>& nam
 TagNames restructure(const RestructureRequest& request) {
     const os::File claim = sameFile(request.source, request.target) ? os::File() : claimIfPresent(request.target);
     StagedTable staged(request.target);
+    staged.encodingLike(request.source.empty() ? request.target : request.source);
     FieldList definitions;
     for (const NewField& field : request.fields) definitions.push_back(field.definition);
     checked([&] { CreateDBF(staged.path(), definitions); });

@@ -5,6 +5,7 @@
 #include "dbengine/base/files.h"
 #include "dbengine/base/paths.h"
 #include "dbengine/base/strings.h"
+#include "dbengine/base/text_codec.h"
 #include "dbengine/dataset/file_dataset.h"
 #include "dbengine/index/commands.h"
 #include "dbtool/tables/engine_calls.h"
@@ -48,7 +49,10 @@ void StagedTable::copyFrom(const std::string& table) {
         const std::string memo = companionPath(table, extension);
         if (FileExistsDb(memo)) checked([&] { CopyFile(memo, companionPath(path_, extension)); });
     }
+    encodingLike(table);
 }
+
+void StagedTable::encodingLike(const std::string& table) { copyDeclaredEncoding(FExpand(table), path_); }
 
 TagNames StagedTable::indexLike(const std::string& table, const FieldRenames& renames) {
     TVkDbf staged;
@@ -80,6 +84,7 @@ TagNames StagedTable::indexLike(const std::string& table, const FieldRenames& re
 void StagedTable::commit() {
     for (const char* extension : memoExtensions) files_.drop(companionPath(target_, extension));
     files_.drop(companionPath(target_, "MDX"));
+    files_.drop(companionPath(target_, "CPG"));
     files_.commit();
 }
 

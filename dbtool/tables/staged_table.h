@@ -24,12 +24,14 @@ public:
 
     /// Makes the new table a copy of a closed one, without its index.
     void copyFrom(const std::string& table);
+    /// Gives the new table, before it is opened, the code page of `table`, whose records it is to take.
+    void encodingLike(const std::string& table);
 
     /// Gives the new table, which is closed, the tags of the production index of `table`. Returns those that are left
     /// out because their expressions don't fit its fields.
     TagNames indexLike(const std::string& table, const FieldRenames& renames = {});
 
-    /// Also deletes any memo file and index of the target that the new table lacks.
+    /// Also deletes any memo file, index and code-page file of the target that the new table lacks.
     void commit();
 
 private:

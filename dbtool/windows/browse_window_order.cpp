@@ -18,10 +18,11 @@ namespace {
 
 constexpr int expressionWidth = 30;
 
-/// The answer without its trailing blanks.
-std::optional<std::string> ask(const QString& caption, const QString& prompt, const QString& proposal) {
+/// The answer without its trailing blanks, in the table's encoding.
+std::optional<std::string> ask(const TVkDbf& table, const QString& caption, const QString& prompt,
+                               const QString& proposal) {
     const std::optional<QString> answer = ui::InputQuery(caption, prompt, proposal);
-    return answer ? std::optional(RTrim(toAnsi(*answer))) : std::nullopt;
+    return answer ? std::optional(RTrim(toStored(&table, *answer))) : std::nullopt;
 }
 
 /// Empty, after a message, for a column that has none.
@@ -108,13 +109,14 @@ void Tfrmdbrowse::returnToNaturalOrder() {
 
 void Tfrmdbrowse::SortButtonClick() {
     if (chooseTag()) return;
-    const auto key = ask("Sort", "Key Expression", fromAnsi(FSortKey).leftJustified(expressionWidth));
+    const auto key =
+        ask(VkDbf1, "Sort", "Key Expression", fromStored(&VkDbf1, FSortKey).leftJustified(expressionWidth));
     if (!key || (std::exchange(FSortKey, *key) == *key && FSorted)) return;
     if (key->empty()) return returnToNaturalOrder();
 
     VkGrid1->CancelDepressedTitles();
     for (int index = 0; const TVkColumn& column : VkGrid1->Columns().Items) {
-        if (column.FieldName.compare(fromAnsi(*key), Qt::CaseInsensitive) == 0)
+        if (column.FieldName.compare(fromStored(&VkDbf1, *key), Qt::CaseInsensitive) == 0)
             return VkGrid1->DepressColumnTitle(index);
         ++index;
     }
@@ -141,9 +143,9 @@ void Tfrmdbrowse::VkGrid1CornerRightClick() {
 
 void Tfrmdbrowse::FindButtonClick() {
     if (!FSorted) return ui::ShowMessage("Database is not sorted");
-    const auto text = ask("Find", "Find what", state_.lastFindText);
+    const auto text = ask(VkDbf1, "Find", "Find what", state_.lastFindText);
     if (!text) return;
-    state_.lastFindText = fromAnsi(*text);
+    state_.lastFindText = fromStored(&VkDbf1, *text);
     const std::int32_t recNo = VkDbf1.RecNo();
     bool found = false;
     checked([&] { found = VkDbf1.Find(*text); });
@@ -153,9 +155,10 @@ void Tfrmdbrowse::FindButtonClick() {
 }
 
 void Tfrmdbrowse::FilterButtonClick() {
-    const auto filter = ask("Filter", "Enter Filter Expression", state_.lastFilterText.leftJustified(expressionWidth));
+    const auto filter =
+        ask(VkDbf1, "Filter", "Enter Filter Expression", state_.lastFilterText.leftJustified(expressionWidth));
     if (!filter) return;
-    state_.lastFilterText = fromAnsi(*filter);
+    state_.lastFilterText = fromStored(&VkDbf1, *filter);
     if (const int code = filter->empty() ? 0 : VkDbf1.ValidLogicalExpr(*filter)) {
         return ui::ShowMessage(filterComplaint(code));
     }

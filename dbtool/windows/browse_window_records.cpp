@@ -96,10 +96,11 @@ void Tfrmdbrowse::Button1Click() {
         const ui::WaitCursor wait;
         VkGrid1->hide();
         const ScopeExit showGrid([this] { VkGrid1->show(); });
-        assignField(VkDbf1, name, toAnsi(AdvEdit2->text()), [this](std::int32_t done, std::int32_t) {
-            AdvEdit3->setText(QString::number(done));
-            ui::processPaintEvents();
-        });
+        assignField(VkDbf1, name, toField(VkDbf1.FieldByName(name), AdvEdit2->text()),
+                    [this](std::int32_t done, std::int32_t) {
+                        AdvEdit3->setText(QString::number(done));
+                        ui::processPaintEvents();
+                    });
     };
     // A temporary index is built anew much faster than it is kept up to date record by record.
     const bool temporaryIndex = FSorted && FNoMdx;

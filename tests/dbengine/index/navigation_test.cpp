@@ -56,6 +56,10 @@ TEST_F(IndexNavigation, FindsByPrefixExactlyAndNearby) {
         {"BORN", Find, " 05/06/1940", true, 1},
         {"BORN", Find, "  /  /  ", true, 3},
         {"BORN", FindNearKey, "01/01/2000", false, 2},
+        {"BORN", Find, "garbage", false, end},
+        {"BORN", Find, "19991231", false, end},
+        {"BORN", FindNearKey, "13/45/1999", false, end},
+        {"AMOUNT", Find, "abc", false, end},
         {"RICH", Find, "ADAMS", true, 6},
         {"NONE", Find, "ADAMS", false, end},
     };

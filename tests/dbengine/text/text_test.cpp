@@ -4,12 +4,14 @@
 #include "dbengine/area/locks.h"
 #include "dbengine/area/navigation.h"
 #include "dbengine/area/pack.h"
+#include "dbengine/area/use.h"
 #include "dbengine/base/dates.h"
 #include "dbengine/base/host.h"
 #include "dbengine/text/export.h"
 #include "dbengine/text/import.h"
 #include "tests/dbengine/support/engine_test.h"
 #include "tests/support/faults.h"
+#include "tests/support/processes.h"
 
 namespace dbengine {
 namespace {
@@ -49,17 +51,19 @@ TEST_F(TextFiles, FixedAndDelimitedExportsAreExact) {
 }
 
 TEST_F(TextFiles, EachMergeTargetHasItsLayout) {
-    create("m.dbf", {{"A", 'C', 3}, {"N", 'N', 2}}, {{"skipped", "0"}, {"x\x82", "7"}});
-    const std::string quotedLine = "\"x\x82\",\" 7\"\n\r\x1A";
+    // é and ü, which the table stores as the OEM bytes 82h and 81h
+    create("m.dbf", {{"A", 'C', 3}, {"N", 'N', 2}}, {{"skipped", "0"}, {"x\xE9\xFC", "7"}});
+    const std::string quotedLine = "\"x\xE9\xFC\",\" 7\"\n\r\x1A";
     const std::string field = "\xDE\x31\4\0\4\0\x31\xDE\n"s;
+    const std::string extended = "x\xC0\1\x29\xC0\xC0\1\x47\xC0";
     const std::pair<WordProcessorType, std::string> cases[] = {
-        {WordPerfectA, "x\xC0\1\x29\xC0\x12\n 7\5\n"},
+        {WordPerfectA, extended + "\x12\n 7\5\n"},
         {WordPerfectB, "\xFFWPC\x1A\0\0\0\1\n\0\1\0\0\0\0\xFB\xFF"s + std::string(8, '\0') +
-                           "\xDE\x62\4\0\4\0\x62\xDE"s + "A~N~~\xDE\x34\6\0\0\0\6\0\x34\xDE\x0C"s + "x\xC0\1\x29\xC0" +
-                           field + " 7" + field + "\xDE\x34\6\0\x09\0\6\0\x34\xDE\x0C"s},
-        {WordStar2000, "x\x82, 7\n\r\x1A"},
-        {WordStar60, "x\x82 7\n\r\x1A"},
-        {LeadingEdge, "x\x82\\ 7\n\r\x1A"},
+                           "\xDE\x62\4\0\4\0\x62\xDE"s + "A~N~~\xDE\x34\6\0\0\0\6\0\x34\xDE\x0C"s + extended + field +
+                           " 7" + field + "\xDE\x34\6\0\x09\0\6\0\x34\xDE\x0C"s},
+        {WordStar2000, "x\xE9\xFC, 7\n\r\x1A"},
+        {WordStar60, "x\xE9\xFC 7\n\r\x1A"},
+        {LeadingEdge, "x\xE9\xFC\\ 7\n\r\x1A"},
         {MSWord, "A,N\r\n" + quotedLine},
         {Excel, quotedLine},
     };
@@ -150,6 +154,28 @@ TEST_F(TextFiles, ATablesOwnExportImportsBack) {
     Zap();
     AppendFromDelimitedFile(path("delimited"), false);
     EXPECT_EQ(rows(), content);
+}
+
+TEST_F(TextFiles, WhatIsNoDateOrNumberImportsBlankAndEveryReaderTakesTheTable) {
+    const Fields fields = {{"BORN", 'D'}, {"X", 'N', 6, 2}};
+    const Rows expected = {{"", ""}, {"", "1.50"}, {"20240229", "-2.00"}, {"00000000", "7.00"}, {"", ""}};
+    const std::string readByDbfread = "None None\nNone 1.5\n2024-02-29 -2.0\nNone 7.0\nNone None\n";
+    const auto dbfread = [&](const std::string& name) {
+        CloseSelectedArea();
+        return test::python("import dbfread, sys\nfor r in dbfread.DBF(sys.argv[1]): print(*r.values())", {path(name)});
+    };
+
+    create("delimited.dbf", fields);
+    os::writeFile(path("in.txt"), "20241399,abc\n99999999,1.5\n20240229,-2\n00000000,7x\n02/30/2024,\"\"\n");
+    AppendFromDelimitedFile(path("in"), false);
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(dbfread("delimited.dbf"), readByDbfread);
+
+    create("fixed.dbf", fields);
+    os::writeFile(path("in.txt"), "20241399   abc\n99999999  1.50\n20240229 -2.00\n00000000  7.00\n2024-2-3 1,5.0\n");
+    AppendFromSDF(path("in"));
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(dbfread("fixed.dbf"), readByDbfread);
 }
 
 TEST_F(TextFiles, NumbersThatOtherProgramsSqueezedInAndBlankOnesImportBack) {

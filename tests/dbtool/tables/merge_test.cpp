@@ -2,6 +2,7 @@
 
 #include "tests/dbtool/support/tool_test.h"
 #include "tests/support/faults.h"
+#include "tests/support/processes.h"
 
 namespace dbtool {
 namespace {
@@ -24,6 +25,18 @@ TEST_F(Merge, MatchesWholeKeysAndLeavesTheSourcesAlone) {
     EXPECT_THAT(readIndependently("out.dbf"),
                 ElementsAre("ID|LAND|NOTE", "123|421288458123|wide", "||", "12||", "7|1|first"));
     EXPECT_THAT(test::snapshot(folder.path()), AllOf(IsSupersetOf(before), SizeIs(before.size() + 2)));
+}
+
+TEST_F(Merge, TheOutputHoldsItsTextInTheCodePageOfSource1) {
+    os::writeFile(path("utf.cpg"), "UTF-8");
+    const std::string utf = create("utf.dbf", {"ID,C,5,0", "NAME,C,10,0"}, {"7|Cata\xC3\xB1o"});
+    request.fields = {"100NAME,C,10,0", "200LAND,N,14,0"};
+    TableMerge(utf, right).run(request);
+    EXPECT_EQ(os::readFile(path("out.cpg")), "UTF-8");
+    EXPECT_EQ(
+        test::python("import dbfread, sys\nfor r in dbfread.DBF(sys.argv[1], encoding='utf-8'): print(*r.values())",
+                     {path("out.dbf")}),
+        "Cataño 1\n");
 }
 
 TEST_F(Merge, HonoursFilterAndTractSuffix) {

@@ -4,6 +4,7 @@
 #include "dbtool/tables/record_header.h"
 #include "tests/dbtool/support/tool_test.h"
 #include "tests/support/faults.h"
+#include "tests/support/processes.h"
 
 namespace dbtool {
 namespace {
@@ -98,6 +99,26 @@ TEST_F(Restructure, RenamesInPlaceInTheTablesOwnLayout) {
             },
             ThrowsMessage<std::exception>("I/O Error No: 101 writing to " + table + "."));
     }
+}
+
+TEST_F(Restructure, ATableInUtf8KeepsItsTextAndItsCodePageFile) {
+    os::writeFile(path("places.cpg"), "UTF-8");
+    const std::string table = create("places.dbf", {"NAME,C,10,0", "POP,N,5,0"}, {"Cata\xC3\xB1o|7"});
+    std::vector<NewField> fields = fieldsOf(table);
+    fields[1].definition.length = 9;
+    restructure({table, table, fields});
+    renameTableFields(table, {"PLACE", "PEOPLE"});
+    EXPECT_EQ(os::readFile(path("places.cpg")), "UTF-8");
+    EXPECT_EQ(
+        test::python("import dbfread, sys\nfor r in dbfread.DBF(sys.argv[1], encoding='utf-8'): print(*r.items())",
+                     {table}),
+        "('PLACE', 'Cataño') ('PEOPLE', 7)\n");
+
+    os::writeFile(path("other.cpg"), "UTF-8");
+    const std::string other = create("other.dbf", {"NAME,C,10,0"}, {});
+    os::removeFile(path("places.cpg"));  // a table of the OEM code page now
+    restructure({other, table, fieldsOf(table)});
+    EXPECT_FALSE(os::findFile(path("other.cpg"))) << "the records are no UTF-8";
 }
 
 TEST_F(Restructure, RenamingKeepsAnIndexedTableUsable) {

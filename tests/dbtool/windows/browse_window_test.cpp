@@ -8,6 +8,7 @@
 #include "dbtool/controls/memo.h"
 #include "tests/dbtool/support/tool_test.h"
 #include "tests/support/faults.h"
+#include "tests/support/processes.h"
 #include "tests/support/qt/windows.h"
 
 namespace dbtool {
@@ -77,6 +78,22 @@ TEST_F(BrowseWindow, SortsAndFinds) {
     EXPECT_THAT(dialogs.messages,
                 ElementsAre("Database is not sorted", "Couldn't find Zed", "Database is in natural order now",
                             "Cannot sort on MEMO field", "Bad key expression"));
+}
+
+TEST_F(BrowseWindow, FindOnADateOrNumberOrderFindsNothingForATextThatIsNone) {
+    openPeople();
+    answer("SortButton", "BORN");
+    EXPECT_EQ(shown(), "Cy Ann Bob");
+    click("nbFirst");
+    answer("FindButton", "garbage");
+    answer("FindButton", "19991231");
+    EXPECT_EQ(record(), "1/3");
+    answer("FindButton", "01/02/1991");
+    EXPECT_EQ(record(), "2/3");
+    answer("SortButton", "AGE");
+    answer("FindButton", "abc");
+    EXPECT_EQ(record(), "2/3");
+    EXPECT_THAT(dialogs.messages, ElementsAre("Couldn't find garbage", "Couldn't find 19991231", "Couldn't find abc"));
 }
 
 TEST_F(BrowseWindow, FiltersAndCounts) {
@@ -257,6 +274,37 @@ TEST_F(BrowseWindow, EditsMemosAndPostsOnClosing) {
                 ElementsAre(_, EndsWith("|old"), EndsWith("|one/two"), EndsWith("|just two")));
 }
 
+TEST_F(BrowseWindow, AMemoPastTheEndOfItsFileIsReportedAndTheWindowGoesOn) {
+    for (const int level : {dbengine::dBase3, dbengine::dBase4}) {
+        dbengine::SetTableLevel(level);
+        const std::string name = "notes" + std::to_string(level);
+        create(name + ".dbf", {"NAME,C,8,0", "NOTE,M,10,0"}, {"Cy|old", "Ann|", "Bob|two"});
+        std::filesystem::resize_file(path(name + ".dbt"), 1024);  // Bob's memo, the second, is gone
+        const auto before = test::snapshot(folder.path());
+        choose("OpenButton", name + ".dbf");
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 1)).center());
+        auto& memo = test::find<TVkMemo>(window, "VkMemo1");
+        ASSERT_TRUE(memo.isVisible());
+        click("nbLast");
+        const std::vector<QString> messages = dialogs.takeMessages();
+        ASSERT_THAT(messages, SizeIs(1)) << level;
+        EXPECT_THAT(messages[0].toStdString(),
+                    AllOf(HasSubstr("Error # 1003 (Invalid memo address)"), HasSubstr("[CreateBlobDescriptor]")));
+        EXPECT_EQ(memo.toPlainText(), "");
+        QTest::keyClicks(&memo, "new");
+        EXPECT_EQ(memo.toPlainText(), "") << "a damaged memo takes nothing";
+        click("nbFirst");
+        EXPECT_EQ(memo.toPlainText(), "old");
+        click("BrowseModeButton");
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(shown(), "Cy Ann Bob");
+        dialogs.choices.push_back({});  // the next open is cancelled, and closes this table
+        click("OpenButton");
+        EXPECT_TRUE(dialogs.takeMessages().empty()) << level;
+        EXPECT_TRUE(test::snapshot(folder.path()) == before) << level;
+    }
+}
+
 TEST_F(BrowseWindow, MovesBlobsBetweenFieldAndFile) {
     const std::string bytes("\0\1\x1A\r\xFF\n", 6);
     os::writeFile(path("in.bin"), bytes);
@@ -272,6 +320,58 @@ TEST_F(BrowseWindow, MovesBlobsBetweenFieldAndFile) {
     click("DeleteBlobButton");
     EXPECT_FALSE(test::find(window, "DeleteBlobButton").isEnabled());
     EXPECT_EQ(readIndependently("people.dbf")[1], "Cy|85|1940-03-04|True|");
+}
+
+/// Types into the grid, or the editor that it opened, characters that have no key of their own.
+void typeInto(TVkGrid& grid, const QString& text) {
+    for (const QChar c : text) {
+        QWidget* target = grid.focusWidget() ? grid.focusWidget() : &grid;
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, QString(c), Qt::NoModifier);
+    }
+}
+
+/// Reads the NAME of each record of a shapefile's table as GDAL does, honouring its code-page file.
+QString gdalNames(const std::string& table) {
+    return QString::fromStdString(test::python(R"(
+import sys
+from osgeo import ogr
+source = ogr.Open(sys.argv[1])
+print(' '.join(feature.GetField('NAME') for feature in source.GetLayer()))
+)",
+                                               {table}))
+        .trimmed();
+}
+
+TEST_F(BrowseWindow, ATableInUtf8ShowsAndTakesItsOwnText) {
+    test::python(R"(
+import sys
+from osgeo import ogr
+source = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+layer = source.CreateLayer('places', geom_type=ogr.wkbPoint, options=['ENCODING=UTF-8'])
+field = ogr.FieldDefn('NAME', ogr.OFTString)
+field.SetWidth(10)
+layer.CreateField(field)
+for name in ['Cataño', 'Cañóvanas']:
+    feature = ogr.Feature(layer.GetLayerDefn())
+    feature.SetField('NAME', name)
+    feature.SetGeometry(ogr.CreateGeometryFromWkt('POINT (0 0)'))
+    layer.CreateFeature(feature)
+)",
+                 {path("places.shp")});
+    choose("OpenButton", "places.dbf");
+    EXPECT_EQ(shown(), "Cataño Cañóvanas");
+
+    typeInto(grid, "Añasco");
+    QTest::keyClick(grid.focusWidget(), Qt::Key_Down);
+    typeInto(grid, "ÑÑÑÑÑÑ");  // 12 bytes
+    QTest::keyClick(grid.focusWidget(), Qt::Key_Up);
+    QTest::keyClick(grid.focusWidget(), Qt::Key_Escape);
+    answer("FilterButton", "NAME = 'Añasco'");
+    EXPECT_EQ(shown(), "Añasco");
+    answer("FilterButton", "");
+    window.close();
+    EXPECT_THAT(dialogs.messages, ElementsAre("'ÑÑÑÑÑÑ' does not fit in field 'NAME'"));
+    EXPECT_EQ(gdalNames(path("places.shp")), "Añasco Cañóvanas");
 }
 
 TEST_F(BrowseWindow, FieldListManagerKnowsMovedColumns) {

@@ -1,0 +1,125 @@
+#include "dbengine/base/text_codec.h"
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "dbengine/base/strings.h"
+#include "platform/os/file.h"
+#include "platform/os/path.h"
+
+namespace dbengine {
+namespace {
+
+constexpr int ansiCodePage = 1252;
+constexpr int oemCodePage = 437;
+/// A code-page file holds a word or two; anything longer is no such file.
+constexpr std::uintmax_t longestCpg = 64;
+
+bool knownToIconv(const std::string& name) {
+    try {
+        const os::CodePage trial(name);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+/// `text` without `prefix`, and without one "-", "_" or blank after it.
+bool takePrefix(std::string_view& text, std::string_view prefix) {
+    if (!text.starts_with(prefix)) return false;
+    text.remove_prefix(prefix.size());
+    if (!text.empty() && (text[0] == '-' || text[0] == '_' || text[0] == ' ')) text.remove_prefix(1);
+    return true;
+}
+
+std::optional<int> number(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoi(std::string(digits));
+}
+
+std::optional<DeclaredEncoding> ofCodePage(int codePage) {
+    if (codePage == 65001) return DeclaredEncoding{.memory = "UTF-8"};
+    if (codePage == ansiCodePage) return DeclaredEncoding{};
+    if (codePage == oemCodePage) return DeclaredEncoding{.oem = true};
+    const std::string name = "CP" + std::to_string(codePage);
+    return codePage > 0 && knownToIconv(name) ? std::optional(DeclaredEncoding{.memory = name}) : std::nullopt;
+}
+
+/// The names that the map program accepts too: "UTF-8", "1252", "ANSI 1251", "OEM 437", "CP932", "8859-1" ...
+std::optional<DeclaredEncoding> ofCpgText(std::string_view text) {
+    const std::string name = asciiUpper(trim(text));
+    if (name == "UTF-8" || name == "UTF8") return DeclaredEncoding{.memory = "UTF-8"};
+    if (name == "SJIS" || name == "SHIFT_JIS" || name == "SHIFT-JIS") return ofCodePage(932);
+    std::string_view rest = name;
+    if (takePrefix(rest, "ISO") || rest.starts_with("8859")) {
+        if (!takePrefix(rest, "8859")) return std::nullopt;
+        const std::optional<int> part = number(rest);
+        if (!part) return std::nullopt;
+        if (*part == 1) return DeclaredEncoding{.memory = "ISO-8859-1"};
+        const std::string iso = "ISO-8859-" + std::to_string(*part);
+        return knownToIconv(iso) ? std::optional(DeclaredEncoding{.memory = iso}) : std::nullopt;
+    }
+    for (const std::string_view prefix : {"ANSI", "OEM", "CP", "WINDOWS"}) {
+        if (takePrefix(rest, prefix)) break;
+    }
+    if (const std::optional<int> codePage = number(rest)) return ofCodePage(*codePage);
+    const bool plainName =
+        !name.empty() && name.find_first_not_of("-_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") == std::string::npos;
+    return plainName && knownToIconv(name) ? std::optional(DeclaredEncoding{.memory = name}) : std::nullopt;
+}
+
+std::u16string utf16Of(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).u16string();
+}
+
+}  // namespace
+
+std::optional<DeclaredEncoding> declaredEncoding(const std::string& tablePath) {
+    const std::optional<os::Path> cpg = os::findFile(os::companion(tablePath, ".cpg"));
+    std::error_code error;
+    if (!cpg || std::filesystem::file_size(*cpg, error) > longestCpg || error) return std::nullopt;
+    std::string text;
+    try {
+        text = os::readFile(*cpg);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::optional<DeclaredEncoding> encoding = ofCpgText(text);
+    if (encoding) encoding->cpgText = text;
+    return encoding;
+}
+
+void copyDeclaredEncoding(const std::string& fromTable, const std::string& toTable) {
+    const std::optional<os::Path> original = os::findFile(os::companion(fromTable, ".cpg"));
+    const os::Path copy = os::companion(toTable, ".cpg");
+    if (original) {
+        os::writeFile(copy, os::readFile(*original));
+    } else if (os::findFile(copy)) {
+        std::filesystem::remove(copy);
+    }
+}
+
+TextCodec::TextCodec(std::string memory) : memory_(std::move(memory)) {
+    if (!memory_.empty()) converter_ = std::make_unique<os::CodePage>(memory_);
+}
+
+TextCodec& TextCodec::of(const std::string& memory) {
+    static std::map<std::string, TextCodec, std::less<>> codecs;
+    auto found = codecs.find(memory);
+    if (found == codecs.end()) found = codecs.try_emplace(memory, memory).first;
+    return found->second;
+}
+
+std::string TextCodec::toUtf8(std::string_view stored) {
+    return converter_ ? converter_->toUtf8(stored) : os::ansiToUtf8(stored);
+}
+
+std::optional<std::string> TextCodec::fromUtf8(std::string_view text) {
+    if (!converter_) return os::utf16ToAnsi(utf16Of(text));
+    if (memory_ == "UTF-8") return std::string(text);
+    return converter_->fromUtf8(text);
+}
+
+}  // namespace dbengine
