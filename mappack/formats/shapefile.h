@@ -63,7 +63,7 @@ bool isShapefileNameTaken(const QString& path);
 /// Writes a layer as a shapefile, all or nothing, in place of any that is there (even the layer's own, which stays
 /// usable). Of the files beside it only the shapefile's own are replaced or removed.
 ///
-/// Heights and measures are kept when the layer is a shapefile that has them.
+/// Heights and measures are kept.
 ///
 /// Nothing is cut: fields keep their definitions, widened to fit their values (a float is rounded to its decimals; one
 /// without a width is an "F" field of width 20 with at least 5), and names over 10 bytes are shortened and kept whole

@@ -92,6 +92,31 @@ TEST_F(FileTools, MergeLosesNoValueAndNoLetter) {
     EXPECT_THAT(ogrinfo(folder / "first.shp"), AllOf(HasSubstr("= 東京"), HasSubstr("Feature Count: 1")));
 }
 
+TEST_F(FileTools, MergeAndComputeAreaKeepHeightsAndMeasures) {
+    const std::string heights = "POLYGON Z ((0 0 10,0 2 10,2 2 30,2 0 30,0 0 10))",
+                      measures = "POLYGON M ((0 0 1,0 2 2,2 2 3,2 0 4,0 0 1))";
+    writeWithGdal(folder / "heights.shp", {heights});
+    writeWithGdal(folder / "measures.shp", {measures});
+    writeWithGdal(folder / "moved.shp", {heights}, 3857);
+    const auto shapeOf = [](const os::Path& file) {
+        const std::string read = ogrinfo(file);
+        return read.substr(read.rfind("\n  ") + 3);
+    };
+    for (const auto& [name, wkt] : {std::pair{"heights", heights}, {"measures", measures}}) {
+        SCOPED_TRACE(name);
+        const QString source = pathOf((std::string(name) + ".shp").c_str());
+        const os::Path merged = folder / (std::string(name) + ".merged.shp");
+        mergeShapefiles({{source}, toText(merged)});
+        EXPECT_THAT(shapeOf(merged), StartsWith(wkt));
+        const test::TemporaryFolder output;
+        computeAreas(output.path(), folder / (std::string(name) + ".shp"), 4326);
+        EXPECT_THAT(shapeOf(output / (std::string(name) + ".SHP")), StartsWith(wkt));
+    }
+    mergeShapefiles({{pathOf("heights.shp"), pathOf("moved.shp")}, pathOf("both.shp")});
+    EXPECT_THAT(ogrinfo(folder / "both.shp"),
+                AllOf(HasSubstr(heights), HasSubstr("POLYGON Z ((0 0 10,0.0 0.000017966305682 10,")));
+}
+
 TEST_F(FileTools, MergeWindowRefusesAndThenMerges) {
     write("a.shp", {{"A", Number}}, {1});
     write("wide.shp", {{"A", Number}, {"B", Number}}, {2, 3});
