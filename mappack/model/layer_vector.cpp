@@ -128,6 +128,11 @@ Uid TGIS_LayerVector::addShapes(GeometryTable geometries, const HeightsAndMeasur
 }
 
 Uid TGIS_LayerVector::copyShapes(const TGIS_LayerVector& source, std::span<const Uid> uids) {
+    return copyShapes(source, uids, matchFields(source));
+}
+
+Uid TGIS_LayerVector::copyShapes(const TGIS_LayerVector& source, std::span<const Uid> uids,
+                                 std::span<const int> targets) {
     std::vector<GeometryView> views(uids.size());
     std::ranges::transform(uids, views.begin(), [&](Uid uid) { return source.geometry(uid); });
     GeometryTable copies(views);
@@ -141,7 +146,7 @@ Uid TGIS_LayerVector::copyShapes(const TGIS_LayerVector& source, std::span<const
     }
     const CoordinateTransform transform(source.coordinateSystem(), coordinateSystem());
     const Uid first = addShapes(transform.isIdentity() ? std::move(copies) : copies.transformed(transform), heights);
-    copyValues(first, source, uids, matchFields(source));
+    copyValues(first, source, uids, targets);
     return first;
 }
 

@@ -114,6 +114,8 @@ public:
     /// Copies shapes of another layer, converted to this one's coordinate system, with their heights and measures and
     /// the values of the fields that both have by name. Their uids follow one another from the one returned.
     Uid copyShapes(const TGIS_LayerVector& source, std::span<const Uid> uids);
+    /// The same, with the values of field i of `source` going to field `targets[i]`, or nowhere if that is -1.
+    Uid copyShapes(const TGIS_LayerVector& source, std::span<const Uid> uids, std::span<const int> targets);
     Uid copyShape(const TGIS_LayerVector& source, Uid uid) { return copyShapes(source, {&uid, 1}); }
     void deleteShape(Uid uid);
     /// Removes every shape and starts the uids again from 1. The fields stay.

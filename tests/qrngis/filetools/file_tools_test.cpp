@@ -117,6 +117,40 @@ TEST_F(FileTools, MergeAndComputeAreaKeepHeightsAndMeasures) {
                 AllOf(HasSubstr(heights), HasSubstr("POLYGON Z ((0 0 10,0.0 0.000017966305682 10,")));
 }
 
+/// Two points whose table has two fields of one name, as some programs write.
+void writeTwins(const os::Path& shp) {
+    test::python(R"(
+import sys
+from osgeo import ogr
+ogr.UseExceptions()
+file = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+layer = file.CreateLayer('twins', None, ogr.wkbPoint)
+for name, kind, width in [('Point_ID', ogr.OFTString, 12), ('Point_IX', ogr.OFTInteger, 9)]:
+    field = ogr.FieldDefn(name, kind)
+    field.SetWidth(width)
+    layer.CreateField(field)
+for number in (1, 2):
+    feature = ogr.Feature(layer.GetLayerDefn())
+    feature.SetField(0, f'P-{number}')
+    feature.SetField(1, 400 + number)
+    feature.SetGeometry(ogr.CreateGeometryFromWkt(f'POINT ({number} 1)'))
+    layer.CreateFeature(feature)
+file = None
+with open(sys.argv[1][:-4] + '.dbf', 'r+b') as table:
+    table.seek(64)
+    table.write(b'Point_ID\0\0\0'))",
+                 {shp});
+}
+
+TEST_F(FileTools, MergeKeepsBothOfTwoFieldsOfOneName) {
+    writeTwins(folder / "twins.shp");
+    writeTwins(folder / "more.shp");
+    mergeShapefiles({{pathOf("twins.shp"), pathOf("more.shp")}, pathOf("merged.shp")});
+    EXPECT_THAT(ogrinfo(folder / "merged.shp"),
+                AllOf(HasSubstr("Feature Count: 4"), HasSubstr("Point_ID: String (12.0)\nPoint_ID_1: Integer (9.0)"),
+                      HasSubstr("Point_ID (String) = P-2\n  Point_ID_1 (Integer) = 402")));
+}
+
 TEST_F(FileTools, MergeWindowRefusesAndThenMerges) {
     write("a.shp", {{"A", Number}}, {1});
     write("wide.shp", {{"A", Number}, {"B", Number}}, {2, 3});
