@@ -13,7 +13,8 @@ inline constexpr int kUtf8CodePage = 65001;
 class TGIS_LayerSHP : public TGIS_LayerVector {
 public:
     /// Attributes are decoded when first needed, and no file stays open. Text is read in the encoding that the file
-    /// declares, else in `assumedCodePage`, else as UTF-8 where it is that and as code page 1252 where not.
+    /// declares (its ".cpg", else the language byte of its table), else in `assumedCodePage` unless that byte says
+    /// ANSI, else as UTF-8 where it is that and as code page 1252 where not.
     /// Throws an `Error` that names the file.
     explicit TGIS_LayerSHP(const QString& path, int assumedCodePage = 0, const Progress& progress = {});
 

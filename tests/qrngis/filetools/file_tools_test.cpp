@@ -151,6 +151,28 @@ TEST_F(FileTools, MergeKeepsBothOfTwoFieldsOfOneName) {
                       HasSubstr("Point_ID (String) = P-2\n  Point_ID_1 (Integer) = 402")));
 }
 
+TEST_F(FileTools, MergeReadsATableInTheCodePageOfItsHeader) {
+    test::python(R"(
+import sys
+from osgeo import ogr
+ogr.UseExceptions()
+file = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1] + '/mexico.shp')
+layer = file.CreateLayer('mexico', None, ogr.wkbPoint, ['ENCODING=CP1252'])
+layer.CreateField(ogr.FieldDefn('NAME', ogr.OFTString))
+feature = ogr.Feature(layer.GetLayerDefn())
+feature.SetField(0, 'México')
+feature.SetGeometry(ogr.CreateGeometryFromWkt('POINT (-99 19)'))
+layer.CreateFeature(feature)
+file = None
+with open(sys.argv[1] + '/mexico.dbf', 'r+b') as table:
+    table.seek(29)
+    table.write(b'\x57'))",
+                 {folder.path()});
+    os::removeFile(folder / "mexico.cpg");
+    mergeShapefiles({{pathOf("mexico.shp")}, pathOf("merged.shp")});
+    EXPECT_THAT(ogrinfo(folder / "merged.shp"), HasSubstr("NAME (String) = México"));
+}
+
 TEST_F(FileTools, MergeWindowRefusesAndThenMerges) {
     write("a.shp", {{"A", Number}}, {1});
     write("wide.shp", {{"A", Number}, {"B", Number}}, {2, 3});
