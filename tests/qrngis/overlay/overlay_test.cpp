@@ -176,6 +176,21 @@ TEST(HeightsAndMeasures, ClipAndIntersectKeepThemInTheResultAndItsFile) {
     }
 }
 
+TEST(Export, RefusesToConvertALayerThatHasNoCoordinateSystem) {
+    const test::TemporaryFolder folder;
+    writeWithGdal(folder / "plain.shp", {"POINT (-122.51 37.65)"}, 0);
+    const TGIS_LayerSHP plain(toText(folder / "plain.shp"));
+    EXPECT_THAT(
+        [&] {
+            exportLayer(plain, {toText(folder / "out.shp"), CoordinateSystem::fromEpsg(3857)});
+        },
+        FailsWith("\"plain\" has no coordinate system"));
+    EXPECT_FALSE(os::findFile(folder / "out.shp"));
+    exportLayer(plain, {toText(folder / "out.shp"), plain.coordinateSystem()});
+    EXPECT_THAT(ogrinfo(folder / "out.shp"), HasSubstr("POINT (-122.51 37.65)"));
+    EXPECT_FALSE(os::findFile(folder / "out.prj"));
+}
+
 /// Two tracts, whose fields GDAL defines, with AREA made a dBASE "F" field; and a zone over part of them.
 void writeTractsAndZones(const os::Path& folder) {
     test::python(R"(
