@@ -84,8 +84,11 @@ DbfFile::DbfFile(const os::Path& path, const TextEncoding& assumed)
     readSizes();
     if (const auto cpg = os::findFile(os::companion(path, ".cpg")))
         encoding_ = TextEncoding::ofCpgText(readTextFile(*cpg));
-    if (encoding_.name.empty()) encoding_ = TextEncoding::ofLanguageDriver(bytes_[dbf::kLanguageAt]);
-    if (encoding_.name.empty()) encoding_ = assumed;
+    const unsigned char language = bytes_[dbf::kLanguageAt];
+    if (encoding_.name.empty()) encoding_ = TextEncoding::ofLanguageDriver(language);
+    // 57h declares an ANSI table, which is read as one that declares nothing is, not in the caller's assumption.
+    constexpr unsigned char kAnsi = 0x57;
+    if (encoding_.name.empty() && language != kAnsi) encoding_ = assumed;
     readFields();
 }
 

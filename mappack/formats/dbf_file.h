@@ -29,7 +29,8 @@ struct DbfField {
 /// The bytes of a dBASE table, read at once so that nobody can change them under us, and decoded a column at a time.
 class DbfFile : public ColumnSource {
 public:
-    /// The encoding is that of the ".cpg" beside it, else that of its header, else `assumed`. Throws.
+    /// The encoding is that of the ".cpg" beside it, else that of its header, else `assumed`; a header that says ANSI
+    /// (57h) is read as UTF-8 where it is that and as code page 1252 where not. Throws.
     DbfFile(const os::Path& path, const TextEncoding& assumed);
     DbfFile(const DbfFile&) = delete;
 

@@ -98,8 +98,12 @@ void TGIS_LayerSHP::load(std::shared_ptr<GeometryTable> sameGeometries, const Pr
     if (!sameGeometries) {
         const ShpFile file(shp);
         data.geometries = std::make_shared<GeometryTable>(file.readGeometries(progress));
+        if (HeightsAndMeasures heights = file.readHeights(progress); !heights.isEmpty())
+            data.heights = std::make_shared<const HeightsAndMeasures>(std::move(heights));
         typeCode_ = file.typeCode();
         setDefaultShapeType(shp::typeOfCode(typeCode_));
+    } else {
+        data.heights = this->data().heights;
     }
     const std::size_t rows = data.geometries->size();
 
@@ -162,7 +166,9 @@ void TGIS_LayerSHP::writeEdits() const {
     const std::vector<Row> rows = rowsToSave();
     if (shapesChanged()) {
         const ShpFile original(shp);
-        staged.writeShapes({*data().geometries, rows, {{}, {}}, defaultShapeType(), &original, storedRowCount()}, {});
+        staged.writeShapes(
+            {*data().geometries, rows, {{}, {}}, defaultShapeType(), &original, storedRowCount(), data().heights.get()},
+            {});
     }
     const TextEncoding encoding = table_ ? table_->encoding() : TextEncoding();
     const DbfWriter writer(data().attributes, rows, encoding, table_.get());
@@ -192,9 +198,14 @@ void writeShapefile(const QString& path, const TGIS_LayerVector& layer, const Sh
         if (std::ranges::none_of(rows, [&](Row row) { return row < original.rows; })) original = {};
 
         StagedShapefile staged(os::resolve(toPath(path)));
-        staged.writeShapes(
-            {*data.geometries, rows, {layer.coordinateSystem(), system}, emptyType, original.file.get(), original.rows},
-            progress);
+        staged.writeShapes({*data.geometries,
+                            rows,
+                            {layer.coordinateSystem(), system},
+                            emptyType,
+                            original.file.get(),
+                            original.rows,
+                            data.heights.get()},
+                           progress);
         staged.writeTable(writer, data.deleted);
         staged.writeText(".cpg", writer.encoding().cpgText());
         staged.writeText(".prj", system.esriWkt().toStdString());

@@ -13,7 +13,8 @@ inline constexpr int kUtf8CodePage = 65001;
 class TGIS_LayerSHP : public TGIS_LayerVector {
 public:
     /// Attributes are decoded when first needed, and no file stays open. Text is read in the encoding that the file
-    /// declares, else in `assumedCodePage`, else as UTF-8 where it is that and as code page 1252 where not.
+    /// declares (its ".cpg", else the language byte of its table), else in `assumedCodePage` unless that byte says
+    /// ANSI, else as UTF-8 where it is that and as code page 1252 where not.
     /// Throws an `Error` that names the file.
     explicit TGIS_LayerSHP(const QString& path, int assumedCodePage = 0, const Progress& progress = {});
 
@@ -63,7 +64,7 @@ bool isShapefileNameTaken(const QString& path);
 /// Writes a layer as a shapefile, all or nothing, in place of any that is there (even the layer's own, which stays
 /// usable). Of the files beside it only the shapefile's own are replaced or removed.
 ///
-/// Heights and measures are kept when the layer is a shapefile that has them.
+/// Heights and measures are kept.
 ///
 /// Nothing is cut: fields keep their definitions, widened to fit their values (a float is rounded to its decimals; one
 /// without a width is an "F" field of width 20 with at least 5), and names over 10 bytes are shortened and kept whole

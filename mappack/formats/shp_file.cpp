@@ -59,6 +59,33 @@ void fillRow(GeometryTable& table, std::size_t row, std::string_view content) {
     if (!table.finishRow(row) && layout.size.type != ShapeType::Point) throwDamaged(row);
 }
 
+/// The values of a record that follow its points: heights, then measures, each behind their range. Measures are
+/// optional, and so are a point's.
+HeightsAndMeasures::Values valuesOf(std::string_view content, std::size_t row) {
+    const Layout layout = layoutOf(content, row);
+    const std::size_t count = layout.size.points;
+    if (count == 0) return {};
+    const int code = static_cast<int>(loadLittle<std::uint32_t>(content.data()));
+    const bool point = layout.size.type == ShapeType::Point;
+    const auto read = [&](std::size_t at, std::vector<double>& to) {
+        if (at + count * sizeof(double) > content.size()) return false;
+        to.resize(count);
+        std::memcpy(to.data(), &content[at], count * sizeof(double));
+        return true;
+    };
+    HeightsAndMeasures::Values values;
+    std::size_t at = layout.pointsAt + count * sizeof(Point);
+    if (shp::hasHeights(code)) {
+        // A record cut short before them is read as it was before: flat.
+        if (!read(point ? at : at + 16, values.heights)) return {};
+        at += (point ? 0 : 16) + count * sizeof(double);
+    } else if (!shp::hasMeasures(code)) {
+        return {};
+    }
+    read(point ? at : at + 16, values.measures);
+    return values;
+}
+
 }  // namespace
 
 ShpFile::ShpFile(const os::Path& path) : file_(os::File::open(path)), header_(shp::kHeaderSize, '\0') {
@@ -122,6 +149,18 @@ GeometryTable ShpFile::readGeometries(const Progress& progress) const {
     GeometryTable table(sizes);
     forEachContent(progress, [&](std::size_t row, std::string_view content) { fillRow(table, row, content); });
     return table;
+}
+
+HeightsAndMeasures ShpFile::readHeights(const Progress& progress) const {
+    const int code = typeCode();
+    if (!shp::hasHeights(code) && !shp::hasMeasures(code)) return {};
+    HeightsAndMeasures heights{shp::hasHeights(code), shp::hasMeasures(code), {}};
+    heights.rows.resize(records_.size());
+    forEachContent(progress,
+                   [&](std::size_t row, std::string_view content) { heights.rows[row] = valuesOf(content, row); });
+    heights.hasMeasures |=
+        std::ranges::any_of(heights.rows, [](const auto& values) { return !values.measures.empty(); });
+    return heights;
 }
 
 }  // namespace mappack

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mappack/model/geometry_table.h"
+#include "mappack/model/heights.h"
 #include "mappack/model/parallel.h"
 #include "platform/os/file.h"
 
@@ -17,6 +18,9 @@ public:
 
     /// Heights and measures are left out.
     GeometryTable readGeometries(const Progress& progress) const;
+    /// Those of a file whose type has them, as they are stored; measures only if some record has them. Empty for
+    /// another file.
+    HeightsAndMeasures readHeights(const Progress& progress) const;
 
     /// A record without its number and length, as it is stored.
     std::size_t contentSize(Row row) const { return records_[row].size; }

@@ -23,7 +23,11 @@ int typeCodeOf(const ShpContent& content) {
         if (!content.geometries[row].isEmpty()) type = commonType(type, content.geometries[row].type);
     }
     const int stored = content.originalRows > 0 ? content.original->typeCode() : shp::kNull;
-    if (stored == shp::kNull) return shp::codeOfType(type == ShapeType::Unknown ? content.emptyType : type);
+    if (stored == shp::kNull) {
+        const int code = shp::codeOfType(type == ShapeType::Unknown ? content.emptyType : type);
+        if (code == shp::kNull || !content.heights) return code;
+        return code + (content.heights->hasHeights ? 10 : content.heights->hasMeasures ? 20 : 0);
+    }
     if (commonType(type, shp::typeOfCode(stored)) != shp::typeOfCode(stored))
         throw Error("A shapefile of points cannot hold multipoints.");
     return stored;
@@ -39,45 +43,99 @@ std::size_t storedPointCount(GeometryView geometry) {
     return count;
 }
 
-/// Includes the room for the heights or the measure that the type demands, which stay 0.
-std::size_t contentSize(GeometryView geometry, int code) {
-    if (geometry.isEmpty()) return 4;
-    const ShapeType type = shp::typeOfCode(code);
-    if (type == ShapeType::Point) return 4 + sizeof(Point) + (shp::hasHeights(code) || shp::hasMeasures(code) ? 8 : 0);
-    const std::size_t points = storedPointCount(geometry);
-    const std::size_t counts = type == ShapeType::MultiPoint ? 4 : 8 + 4 * geometry.partCount();
-    return shp::kCountsAt + counts + points * sizeof(Point) + (shp::hasHeights(code) ? 16 + 8 * points : 0);
+using Values = HeightsAndMeasures::Values;
+
+/// The heights and measures of a row that fit its geometry; null if it has none.
+const Values* valuesOf(const HeightsAndMeasures* heights, GeometryView geometry, Row row) {
+    const Values* values = heights ? heights->of(row) : nullptr;
+    const auto fits = [&](const std::vector<double>& list) {
+        return list.empty() || list.size() == geometry.points.size();
+    };
+    return values && fits(values->heights) && fits(values->measures) ? values : nullptr;
 }
 
-/// The vertices of a record in their stored order, and where its parts start.
+bool hasMeasuresIn(const Values* values) { return values && !values->measures.empty(); }
+
+/// Includes the room for the heights or the measure that the type demands, which stay 0 where there are none. Other
+/// measures than a point's are left out where there are none.
+std::size_t contentSize(GeometryView geometry, int code, const Values* values) {
+    if (geometry.isEmpty()) return 4;
+    const ShapeType type = shp::typeOfCode(code);
+    const bool heights = shp::hasHeights(code), measures = (heights || shp::hasMeasures(code)) && hasMeasuresIn(values);
+    if (type == ShapeType::Point)
+        return 4 + sizeof(Point) + (heights ? 8 + (measures ? 8 : 0) : shp::hasMeasures(code) ? 8 : 0);
+    const std::size_t points = storedPointCount(geometry);
+    const std::size_t counts = type == ShapeType::MultiPoint ? 4 : 8 + 4 * geometry.partCount();
+    return shp::kCountsAt + counts + points * sizeof(Point) + (heights ? 16 + 8 * points : 0) +
+           (measures ? 16 + 8 * points : 0);
+}
+
+/// The vertices of a record in their stored order, and where its parts start, with their heights and measures.
 struct Vertices {
     std::vector<Point> points;
     std::vector<std::uint32_t> starts;
+    std::vector<double> heights;
+    std::vector<double> measures;
 
-    void addRing(std::span<const Point> ring, bool clockwise, const CoordinateTransform& transform) {
-        starts.push_back(static_cast<std::uint32_t>(points.size()));
+    void addRing(GeometryView geometry, std::size_t part, bool clockwise, const CoordinateTransform& transform,
+                 const Values* values) {
+        const std::span<const Point> ring = geometry.part(part);
+        const std::size_t at = points.size(), from = geometry.partStarts[part];
+        const bool closing = isOpenRing(ring);
+        starts.push_back(static_cast<std::uint32_t>(at));
         points.insert(points.end(), ring.begin(), ring.end());
-        if (isOpenRing(ring)) points.push_back(ring.front());
-        const std::span<Point> added = std::span(points).subspan(starts.back());
+        if (closing) points.push_back(ring.front());
+        const auto copy = [&](const std::vector<double>& source, std::vector<double>& to) {
+            if (source.empty()) return;
+            to.insert(to.end(), source.begin() + std::ptrdiff_t(from),
+                      source.begin() + std::ptrdiff_t(from + ring.size()));
+            if (closing) to.push_back(source[from]);
+        };
+        if (values) {
+            copy(values->heights, heights);
+            copy(values->measures, measures);
+        }
+        const std::span<Point> added = std::span(points).subspan(at);
         transform.apply(added);
-        if (const double area = signedArea(added); clockwise ? area > 0 : area < 0) std::ranges::reverse(added);
+        if (const double area = signedArea(added); clockwise ? area > 0 : area < 0) {
+            std::ranges::reverse(added);
+            for (std::vector<double>* list : {&heights, &measures})
+                if (!list->empty()) std::reverse(list->begin() + std::ptrdiff_t(at), list->end());
+        }
     }
 
-    void assign(GeometryView geometry, const CoordinateTransform& transform) {
+    void assign(GeometryView geometry, const CoordinateTransform& transform, const Values* values) {
         points.clear();
         starts.clear();
+        heights.clear();
+        measures.clear();
         if (geometry.type != ShapeType::Polygon) {
             points.assign(geometry.points.begin(), geometry.points.end());
             starts.assign(geometry.partStarts.begin(), geometry.partStarts.end());
+            if (values) {
+                heights = values->heights;
+                measures = values->measures;
+            }
             return transform.apply(points);
         }
         for (const RingGroup& group : groupRings(geometry)) {
-            addRing(geometry.part(group.shell), true, transform);
-            for (const std::size_t hole : group.holes) addRing(geometry.part(hole), false, transform);
+            addRing(geometry, group.shell, true, transform, values);
+            for (const std::size_t hole : group.holes) addRing(geometry, hole, false, transform, values);
         }
     }
 };
 
+/// A list of heights or measures, behind its range unless it is a point's.
+char* storeValues(char* to, const std::vector<double>& values, bool ranged) {
+    if (ranged) {
+        const auto [lowest, highest] = std::ranges::minmax_element(values);
+        to = storeLittle(storeLittle(to, *lowest), *highest);
+    }
+    std::memcpy(to, values.data(), values.size() * sizeof(double));
+    return to + values.size() * sizeof(double);
+}
+
+/// `to` is zeroed, and as large as `contentSize` says.
 void encodeContent(char* to, const Vertices& vertices, const Extent& extent, int code) {
     const ShapeType type = shp::typeOfCode(code);
     const bool hasParts = dimensionOf(type) > 0;
@@ -91,6 +149,13 @@ void encodeContent(char* to, const Vertices& vertices, const Extent& extent, int
         for (const std::uint32_t start : vertices.starts) to = storeLittle(to, start);
     }
     std::memcpy(to, vertices.points.data(), vertices.points.size() * sizeof(Point));
+    to += vertices.points.size() * sizeof(Point);
+    const bool ranged = type != ShapeType::Point, heights = shp::hasHeights(code);
+    if (heights) {
+        if (!vertices.heights.empty()) storeValues(to, vertices.heights, ranged);
+        to += (ranged ? 16 : 0) + vertices.points.size() * sizeof(double);
+    }
+    if ((heights || shp::hasMeasures(code)) && !vertices.measures.empty()) storeValues(to, vertices.measures, ranged);
 }
 
 void checkFinite(std::span<const Point> points, Row row) {
@@ -126,8 +191,8 @@ public:
     explicit ShpWriter(const ShpContent& content) : content_(content), code_(typeCodeOf(content)) {
         constexpr std::uint64_t kLargestFile = 2 * std::uint64_t{std::numeric_limits<std::int32_t>::max()};
         for (const Row row : content.rows) {
-            const std::size_t size =
-                isCopied(row) ? content.original->contentSize(row) : contentSize(content.geometries[row], code_);
+            const std::size_t size = isCopied(row) ? content.original->contentSize(row)
+                                                   : contentSize(content.geometries[row], code_, valuesOf(row));
             offsets_.push_back(offsets_.back() + shp::kEntrySize + size);
         }
         if (offsets_.back() > kLargestFile) throw Error("The shapes are too many for a shapefile.");
@@ -152,6 +217,7 @@ public:
 
 private:
     bool isCopied(Row row) const { return row < content_.originalRows; }
+    const Values* valuesOf(Row row) const { return mappack::valuesOf(content_.heights, content_.geometries[row], row); }
     std::uint32_t contentWords(std::size_t i) const {
         return static_cast<std::uint32_t>((offsets_[i + 1] - offsets_[i] - shp::kEntrySize) / 2);
     }
@@ -175,7 +241,7 @@ private:
             return convertContent(to, content_.transform, row);
         }
         if (content_.geometries[row].isEmpty()) return {};
-        vertices.assign(content_.geometries[row], content_.transform);
+        vertices.assign(content_.geometries[row], content_.transform, valuesOf(row));
         checkFinite(vertices.points, row);
         const Extent extent = extentOf(vertices.points);
         encodeContent(to, vertices, extent, code_);

@@ -16,6 +16,8 @@ struct ShpContent {
     /// points are converted by `transform`, and their heights and measures are kept as they are.
     const ShpFile* original = nullptr;
     std::size_t originalRows = 0;
+    /// Those of the other rows, which make a file of a type that has them unless `original` sets the type.
+    const HeightsAndMeasures* heights = nullptr;
 };
 
 /// Rings are closed, and turned as the format wants them. Throws `Error` for what it cannot hold.

@@ -107,9 +107,18 @@ Uid TGIS_LayerVector::addShape(GeometryView geometry) {
     return uid;
 }
 
-Uid TGIS_LayerVector::addShapes(GeometryTable geometries) {
+Uid TGIS_LayerVector::addShapes(GeometryTable geometries, const HeightsAndMeasures& heights) {
     if (geometries.size() == 0) return lastUid() + 1;
     const Uid first = beginAdding(geometries.size());
+    if (!heights.isEmpty()) {
+        auto all = std::make_shared<HeightsAndMeasures>(data_.heights ? *data_.heights : HeightsAndMeasures());
+        all->hasHeights |= heights.hasHeights;
+        all->hasMeasures |= heights.hasMeasures;
+        all->rows.resize(rowCount());
+        all->rows.insert(all->rows.end(), heights.rows.begin(),
+                         heights.rows.begin() + std::ptrdiff_t(std::min(heights.rows.size(), geometries.size())));
+        data_.heights = std::move(all);
+    }
     if (rowCount() == 0)
         editGeometries() = std::move(geometries);
     else
@@ -119,12 +128,25 @@ Uid TGIS_LayerVector::addShapes(GeometryTable geometries) {
 }
 
 Uid TGIS_LayerVector::copyShapes(const TGIS_LayerVector& source, std::span<const Uid> uids) {
+    return copyShapes(source, uids, matchFields(source));
+}
+
+Uid TGIS_LayerVector::copyShapes(const TGIS_LayerVector& source, std::span<const Uid> uids,
+                                 std::span<const int> targets) {
     std::vector<GeometryView> views(uids.size());
     std::ranges::transform(uids, views.begin(), [&](Uid uid) { return source.geometry(uid); });
     GeometryTable copies(views);
+    HeightsAndMeasures heights;
+    if (const auto& from = source.data().heights) {
+        heights = {from->hasHeights, from->hasMeasures, {}};
+        for (const Uid uid : uids) {
+            const auto* values = from->of(source.rowOf(uid));
+            heights.rows.push_back(values ? *values : HeightsAndMeasures::Values());
+        }
+    }
     const CoordinateTransform transform(source.coordinateSystem(), coordinateSystem());
-    const Uid first = addShapes(transform.isIdentity() ? std::move(copies) : copies.transformed(transform));
-    copyValues(first, source, uids, matchFields(source));
+    const Uid first = addShapes(transform.isIdentity() ? std::move(copies) : copies.transformed(transform), heights);
+    copyValues(first, source, uids, targets);
     return first;
 }
 

@@ -4,6 +4,7 @@
 
 #include "mappack/model/attribute_table.h"
 #include "mappack/model/geometry_table.h"
+#include "mappack/model/heights.h"
 #include "mappack/model/layer.h"
 #include "mappack/model/parallel.h"
 #include "mappack/model/shape.h"
@@ -31,6 +32,8 @@ struct VectorData {
     std::vector<Uid> uids;
     /// Non-zero for the rows whose shape is deleted.
     std::vector<std::uint8_t> deleted;
+    /// Null for a layer of flat shapes, as most are.
+    std::shared_ptr<const HeightsAndMeasures> heights = {};
 };
 
 /// A layer of shapes with attributes; this class itself keeps them in memory only.
@@ -105,11 +108,14 @@ public:
 
     /// `geometry` is in the layer's coordinate system. The new shape's values are null.
     Uid addShape(GeometryView geometry);
-    /// Adds every row as a shape. Their uids follow one another from the one returned.
-    Uid addShapes(GeometryTable geometries);
-    /// Copies shapes of another layer, converted to this one's coordinate system, with the values of the fields that
-    /// both have by name. Their uids follow one another from the one returned.
+    /// Adds every row as a shape, with the heights and measures of the same rows. Their uids follow one another from
+    /// the one returned.
+    Uid addShapes(GeometryTable geometries, const HeightsAndMeasures& heights = {});
+    /// Copies shapes of another layer, converted to this one's coordinate system, with their heights and measures and
+    /// the values of the fields that both have by name. Their uids follow one another from the one returned.
     Uid copyShapes(const TGIS_LayerVector& source, std::span<const Uid> uids);
+    /// The same, with the values of field i of `source` going to field `targets[i]`, or nowhere if that is -1.
+    Uid copyShapes(const TGIS_LayerVector& source, std::span<const Uid> uids, std::span<const int> targets);
     Uid copyShape(const TGIS_LayerVector& source, Uid uid) { return copyShapes(source, {&uid, 1}); }
     void deleteShape(Uid uid);
     /// Removes every shape and starts the uids again from 1. The fields stay.

@@ -33,6 +33,12 @@ Pieces intersectShapes(const ShapeSet& input, const ShapeSet& overlay, ShapeType
 /// coordinate system.
 Pieces clipShapes(const ShapeSet& input, GeometryView area, const Progress& progress = {});
 
+/// The heights and measures of pieces, for `TGIS_LayerVector::addShapes`: each vertex takes those of the nearest point
+/// on the outline of the shapes it came from that have them, the input shape's where both are as near. Empty, at no
+/// cost, when neither layer has any.
+HeightsAndMeasures heightsOfPieces(const Pieces& pieces, const TGIS_LayerVector& input,
+                                   const TGIS_LayerVector* overlay = nullptr);
+
 /// One row for each group, holding the `unionOf` its shapes; it is empty if they all are.
 GeometryTable unionGroups(const TGIS_LayerVector& layer, std::span<const std::vector<Uid>> groups,
                           const Progress& progress = {});

@@ -17,8 +17,9 @@ struct MergeRequest {
 enum class MergeOutcome { Merged, DifferentFieldCount };
 
 /// Writes the shapes of all sources as one shapefile in the first one's coordinate system, all or nothing. It has every
-/// field of every source but UID, each of a type that holds all its values. Text is in code page 932 where a source
-/// declares none, and in the output where that can hold it. `starting` hears the number of each source, from 0.
+/// field of every source but UID, each of a type that holds all its values; a source's own fields of one name stay
+/// apart. Text is read by a source's ".cpg", else by its table's language byte, else in code page 932, and written in
+/// code page 932 where that can hold it, else in UTF-8. `starting` hears the number of each source, from 0.
 /// Throws `mappack::Error`.
 MergeOutcome mergeShapefiles(const MergeRequest& request, const std::function<void(int source)>& starting = {},
                              const mappack::Progress& progress = {});

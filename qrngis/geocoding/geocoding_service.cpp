@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 #include "platform/net/http_client.h"
 
@@ -13,13 +14,18 @@ QByteArray geocodeTarget(const ServiceAccess& service, const QString& address) {
     return "/maps/api/geocode/json?address=" + QUrl::toPercentEncoding(address) + "&key=" + service.key.toUtf8();
 }
 
+/// A place that the service cannot mean is no match: it would move the map off the globe and write a point that no
+/// coordinate system has.
+bool isOnTheGlobe(double latitude, double longitude) { return std::abs(latitude) <= 90 && std::abs(longitude) <= 180; }
+
 std::vector<T_GeocodeResult> resultsOf(const QJsonDocument& answer, const QString& address, const QString& extraText) {
     std::vector<T_GeocodeResult> results;
     if (answer["status"].toString() != "OK") return results;
     for (const QJsonValue result : answer["results"].toArray()) {
         const QJsonValue geometry = result["geometry"];
         const QJsonValue latitude = geometry["location"]["lat"], longitude = geometry["location"]["lng"];
-        if (!latitude.isDouble() || !longitude.isDouble()) continue;
+        if (!latitude.isDouble() || !longitude.isDouble() || !isOnTheGlobe(latitude.toDouble(), longitude.toDouble()))
+            continue;
         results.push_back({.place = {latitude.toDouble(), longitude.toDouble()},
                            .locationType = geometry["location_type"].toString(),
                            .requestedAddress = address,

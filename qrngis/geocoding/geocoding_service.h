@@ -31,8 +31,8 @@ struct T_GeocodeResult {
     QString extraText;  ///< The caller's own, carried along.
 };
 
-/// Every match, in the service's order. None also when the service refuses the request or answers with no JSON; JSON
-/// of another shape throws.
+/// Every match, in the service's order; a place outside ±90° of latitude or ±180° of longitude is none. None also
+/// when the service refuses the request or answers with no JSON; JSON of another shape throws.
 std::vector<T_GeocodeResult> RequestGoogleGeocode(const ServiceAccess& service, const QString& address,
                                                   const QString& extraText = {});
 

@@ -12,6 +12,9 @@ using namespace mappack;
 
 namespace {
 
+/// Marks the layers that a heatmap made, with the name of their polygon layer.
+constexpr const char* centroidsOf = "heatmapCentroidsOf";
+
 InterpolationMethod methodFor(const GridRequest& request, const TGIS_LayerVector& points, const GridLayer& grid) {
     switch (request.method) {
         case GridMethod::IDW: return InverseDistance{.exponent = 3};
@@ -48,12 +51,16 @@ TGIS_LayerVector& CentroidsToPointLayer(MapDocument& map, const TGIS_LayerVector
         centroids.append(Geometry::point(centroid(polygons.geometry(uid))));
     }
 
+    for (const auto& layer : std::vector(map.layers()))
+        if (layer->property(centroidsOf).toString() == polygons.name()) map.remove(layer->name());
     const QString name = polygons.name() + "_point";
-    map.remove(name);
-    const auto points = GetOrCreateVectorLayer(map, name, ShapeType::Point);
+    QString freeName = name;
+    for (int n = 2; map.find(freeName); ++n) freeName = name + "_" + QString::number(n);
+    const auto points = GetOrCreateVectorLayer(map, freeName, ShapeType::Point);
     points->setCoordinateSystem(polygons.coordinateSystem());
     points->importStructure(polygons);
     points->copyValues(points->addShapes(std::move(centroids)), polygons, shapes, points->matchFields(polygons));
+    points->setProperty(centroidsOf, polygons.name());
     points->editStyle([&](Style& style) {
         style.label.field = labelField;
         style.marker.size = "SIZE:2pt";

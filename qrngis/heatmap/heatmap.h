@@ -25,7 +25,9 @@ QSize gridSizeFor(const mappack::Extent& extent);
 /// Throws `mappack::Error` when the method needs a field, and the request names none of `layer`.
 void checkField(const mappack::TGIS_LayerVector& layer, const GridRequest& request);
 
-/// Puts a layer of the polygons' centroids, with their values, into the map in place of an earlier one.
+/// Puts a layer of the polygons' centroids, with their values, into the map, named after them with "_point", in place
+/// of the one that an earlier run made of them. Any other layer of that name is the user's and stays: the new one then
+/// gets a free name.
 mappack::TGIS_LayerVector& CentroidsToPointLayer(mappack::MapDocument& map, const mappack::TGIS_LayerVector& polygons,
                                                  const QString& labelField, const mappack::Progress& progress = {});
 

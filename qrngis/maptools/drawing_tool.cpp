@@ -12,20 +12,24 @@ DrawingTool::DrawingTool(Workspace& workspace)
       line_{.mode = MapToolMode::CREATE_NEWELEMENT_LINE,
             .sketch = {workspace, "_linetmp"},
             .save = SaveNewLine,
+            .fewestVertices = 2,
             .started = "Add Shape Line > left click to add 1st point.",
             .afterFirstVertex = "Add Shape Line > left click to add or right click to finish",
             .nextVertexFormat = "Add Shape Line > left click to point %d (right click to finish)",
             .fullText = "Add Shape Line > no more than 1000 points. right click to finish.",
             .doneFormat = "Add Shape Line > done > %d points.",
+            .tooFew = "Add Shape Line > a line needs 2 different points. left click to add more.",
             .failure = "failed during save layer\r"},
       polygon_{.mode = MapToolMode::CREATE_NEWELEMENT_POLYGON,
                .sketch = {workspace, "_polygontmp"},
                .save = SaveNewPolygon,
+               .fewestVertices = 3,
                .started = "Add Shape Polygon > left click to add 1st point.",
                .afterFirstVertex = "Add Shape Polygon > left click to point 2.",
                .nextVertexFormat = "Add Shape Polygon > left click to point %d (right click to finish)",
                .fullText = "Add Shape Polygon > no more than 1000 points. right click to finish.",
                .doneFormat = "Add Shape Polygon > done > points : %d.",
+               .tooFew = "Add Shape Polygon > a polygon needs 3 different points. left click to add more.",
                .failure = "failed to create layer.\r"} {}
 
 bool DrawingTool::isIn(MapToolMode mode) const {
@@ -92,6 +96,7 @@ void DrawingTool::finish(Outline& outline, Qt::MouseButton button) {
     if (button != Qt::RightButton || !isIn(outline.mode)) return;
     if (isNavigating()) return workspace_.viewer().setMode(TGIS_ViewerMode::Edit);
     if (!isEditingIn(outline.mode) || outline.sketch.count() == 0) return;
+    if (outline.sketch.distinctCount() < outline.fewestVertices) return emit statusChanged(outline.tooFew);
 
     const std::vector<Point> vertices = outline.sketch.take();
     const QString layerName = workspace_.CurrentLegendLayerName();

@@ -43,12 +43,15 @@ private:
         MapToolMode mode;
         Sketch sketch;
         decltype(&SaveNewLine) save;
+        /// Fewer different vertices make a shape that other programs refuse.
+        int fewestVertices;
         // The status texts.
         const char* started;
         const char* afterFirstVertex;
         const char* nextVertexFormat;  ///< With the number of the vertex to come.
         const char* fullText;
         const char* doneFormat;  ///< With the number of vertices.
+        const char* tooFew;
         QString failure;
     };
 

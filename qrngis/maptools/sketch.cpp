@@ -25,6 +25,13 @@ bool Sketch::add(QPoint position) {
     return true;
 }
 
+int Sketch::distinctCount() const {
+    std::vector<std::pair<double, double>> places;
+    for (const mappack::Point& vertex : OperationGISPoints) places.emplace_back(vertex.x, vertex.y);
+    std::ranges::sort(places);
+    return int(std::ranges::unique(places).begin() - places.begin());
+}
+
 void Sketch::followMouse(QPoint position) {
     if (count() == 0) return;
     floatingEnd_ = position;

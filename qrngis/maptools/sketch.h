@@ -14,6 +14,8 @@ public:
 
     const QString& layerName() const { return layerName_; }
     int count() const { return int(OperationGISPoints.size()); }
+    /// How many of the vertices lie apart from all the others.
+    int distinctCount() const;
 
     /// False, and no change, when it has `mostVertices` already.
     bool add(QPoint position);

@@ -25,7 +25,8 @@ std::shared_ptr<TGIS_LayerVector> clipLayers(const ShapeSet& input, const Clippi
     auto result =
         std::make_shared<TGIS_LayerVector>(layer.name() + "_clip", layer.coordinateSystem(), layer.defaultShapeType());
     result->importStructure(layer);
-    const Uid first = result->addShapes(std::move(pieces.geometries));
+    const HeightsAndMeasures heights = heightsOfPieces(pieces, layer);
+    const Uid first = result->addShapes(std::move(pieces.geometries), heights);
     result->copyValues(first, layer, pieces.inputUids, result->matchFields(layer));
     return result;
 }

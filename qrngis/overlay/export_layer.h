@@ -21,7 +21,8 @@ struct ExportRequest {
     QString query = {};
 };
 
-/// Writes the shapes asked for as a shapefile, all or nothing. Throws `mappack::Error`.
+/// Writes the shapes asked for as a shapefile, all or nothing. Throws `mappack::Error`, also when asked to convert them
+/// from a layer that has no coordinate system.
 void exportLayer(const mappack::TGIS_LayerVector& source, const ExportRequest& request,
                  const mappack::Progress& progress = {});
 

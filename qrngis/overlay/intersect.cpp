@@ -53,7 +53,8 @@ std::shared_ptr<TGIS_LayerVector> intersectLayers(const ShapeSet& input, const S
 
     auto result = std::make_shared<TGIS_LayerVector>(input.layer.name() + "_" + overlay.layer.name() + "_intersect",
                                                      input.layer.coordinateSystem(), outputType);
-    const Uid first = result->addShapes(std::move(pieces.geometries));
+    const HeightsAndMeasures heights = heightsOfPieces(pieces, input.layer, &overlay.layer);
+    const Uid first = result->addShapes(std::move(pieces.geometries), heights);
     result->importStructure(input.layer);
     result->copyValues(first, input.layer, pieces.inputUids, result->matchFields(input.layer));
     result->copyValues(first, overlay.layer, pieces.overlayUids, addOverlayFields(*result, overlay.layer));

@@ -35,6 +35,32 @@ inline std::unique_ptr<TGIS_LayerVector> samplePlaces() {
 /// The features of a file as GDAL reads them.
 inline std::string ogrinfo(const os::Path& file) { return test::outputOf({"ogrinfo", "-ro", "-al", file}); }
 
+/// Has GDAL write a shapefile of the shapes, given as well-known text, with an integer field ID numbering them from 1.
+/// No ".prj" when `epsg` is 0.
+inline void writeWithGdal(const os::Path& file, const std::vector<std::string>& shapes, int epsg = 4326) {
+    std::vector<std::string> arguments{file, std::to_string(epsg)};
+    arguments.insert(arguments.end(), shapes.begin(), shapes.end());
+    test::python(R"(
+import sys
+from osgeo import ogr, osr
+ogr.UseExceptions()
+system = None
+if sys.argv[2] != '0':
+    system = osr.SpatialReference()
+    system.ImportFromEPSG(int(sys.argv[2]))
+shapes = [ogr.CreateGeometryFromWkt(text) for text in sys.argv[3:]]
+file = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+layer = file.CreateLayer('x', system, shapes[0].GetGeometryType())
+layer.CreateField(ogr.FieldDefn('ID', ogr.OFTInteger))
+for number, shape in enumerate(shapes, 1):
+    feature = ogr.Feature(layer.GetLayerDefn())
+    feature.SetField('ID', number)
+    feature.SetGeometry(shape)
+    layer.CreateFeature(feature)
+file = None)",
+                 arguments);
+}
+
 /// Matches a call that throws an `Error` whose text holds `words`.
 inline auto FailsWith(const std::string& words) { return testing::ThrowsMessage<Error>(testing::HasSubstr(words)); }
 

@@ -92,6 +92,87 @@ TEST_F(FileTools, MergeLosesNoValueAndNoLetter) {
     EXPECT_THAT(ogrinfo(folder / "first.shp"), AllOf(HasSubstr("= 東京"), HasSubstr("Feature Count: 1")));
 }
 
+TEST_F(FileTools, MergeAndComputeAreaKeepHeightsAndMeasures) {
+    const std::string heights = "POLYGON Z ((0 0 10,0 2 10,2 2 30,2 0 30,0 0 10))",
+                      measures = "POLYGON M ((0 0 1,0 2 2,2 2 3,2 0 4,0 0 1))";
+    writeWithGdal(folder / "heights.shp", {heights});
+    writeWithGdal(folder / "measures.shp", {measures});
+    writeWithGdal(folder / "moved.shp", {heights}, 3857);
+    const auto shapeOf = [](const os::Path& file) {
+        const std::string read = ogrinfo(file);
+        return read.substr(read.rfind("\n  ") + 3);
+    };
+    for (const auto& [name, wkt] : {std::pair{"heights", heights}, {"measures", measures}}) {
+        SCOPED_TRACE(name);
+        const QString source = pathOf((std::string(name) + ".shp").c_str());
+        const os::Path merged = folder / (std::string(name) + ".merged.shp");
+        mergeShapefiles({{source}, toText(merged)});
+        EXPECT_THAT(shapeOf(merged), StartsWith(wkt));
+        const test::TemporaryFolder output;
+        computeAreas(output.path(), folder / (std::string(name) + ".shp"), 4326);
+        EXPECT_THAT(shapeOf(output / (std::string(name) + ".SHP")), StartsWith(wkt));
+    }
+    mergeShapefiles({{pathOf("heights.shp"), pathOf("moved.shp")}, pathOf("both.shp")});
+    EXPECT_THAT(ogrinfo(folder / "both.shp"),
+                AllOf(HasSubstr(heights), HasSubstr("POLYGON Z ((0 0 10,0.0 0.000017966305682 10,")));
+}
+
+/// Two points whose table has two fields of one name, as some programs write.
+void writeTwins(const os::Path& shp) {
+    test::python(R"(
+import sys
+from osgeo import ogr
+ogr.UseExceptions()
+file = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+layer = file.CreateLayer('twins', None, ogr.wkbPoint)
+for name, kind, width in [('Point_ID', ogr.OFTString, 12), ('Point_IX', ogr.OFTInteger, 9)]:
+    field = ogr.FieldDefn(name, kind)
+    field.SetWidth(width)
+    layer.CreateField(field)
+for number in (1, 2):
+    feature = ogr.Feature(layer.GetLayerDefn())
+    feature.SetField(0, f'P-{number}')
+    feature.SetField(1, 400 + number)
+    feature.SetGeometry(ogr.CreateGeometryFromWkt(f'POINT ({number} 1)'))
+    layer.CreateFeature(feature)
+file = None
+with open(sys.argv[1][:-4] + '.dbf', 'r+b') as table:
+    table.seek(64)
+    table.write(b'Point_ID\0\0\0'))",
+                 {shp});
+}
+
+TEST_F(FileTools, MergeKeepsBothOfTwoFieldsOfOneName) {
+    writeTwins(folder / "twins.shp");
+    writeTwins(folder / "more.shp");
+    mergeShapefiles({{pathOf("twins.shp"), pathOf("more.shp")}, pathOf("merged.shp")});
+    EXPECT_THAT(ogrinfo(folder / "merged.shp"),
+                AllOf(HasSubstr("Feature Count: 4"), HasSubstr("Point_ID: String (12.0)\nPoint_ID_1: Integer (9.0)"),
+                      HasSubstr("Point_ID (String) = P-2\n  Point_ID_1 (Integer) = 402")));
+}
+
+TEST_F(FileTools, MergeReadsATableInTheCodePageOfItsHeader) {
+    test::python(R"(
+import sys
+from osgeo import ogr
+ogr.UseExceptions()
+file = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1] + '/mexico.shp')
+layer = file.CreateLayer('mexico', None, ogr.wkbPoint, ['ENCODING=CP1252'])
+layer.CreateField(ogr.FieldDefn('NAME', ogr.OFTString))
+feature = ogr.Feature(layer.GetLayerDefn())
+feature.SetField(0, 'México')
+feature.SetGeometry(ogr.CreateGeometryFromWkt('POINT (-99 19)'))
+layer.CreateFeature(feature)
+file = None
+with open(sys.argv[1] + '/mexico.dbf', 'r+b') as table:
+    table.seek(29)
+    table.write(b'\x57'))",
+                 {folder.path()});
+    os::removeFile(folder / "mexico.cpg");
+    mergeShapefiles({{pathOf("mexico.shp")}, pathOf("merged.shp")});
+    EXPECT_THAT(ogrinfo(folder / "merged.shp"), HasSubstr("NAME (String) = México"));
+}
+
 TEST_F(FileTools, MergeWindowRefusesAndThenMerges) {
     write("a.shp", {{"A", Number}}, {1});
     write("wide.shp", {{"A", Number}, {"B", Number}}, {2, 3});

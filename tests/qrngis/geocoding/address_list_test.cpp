@@ -149,6 +149,13 @@ TEST_F(AddressListWindow, PointsAreInTheChosenSystemAndFolderHoweverLongTheAddre
     EXPECT_EQ(layer.value(1, "set_addr").toText(), address.left(130));
 }
 
+TEST_F(AddressListWindow, AnAnswerOffTheGlobeIsNoMatch) {
+    ASSERT_THAT(convertText("Denver\noffworld"), ElementsAre("failed", "Done."));
+    const std::string written = outputOf({"ogrinfo", "-ro", "-al", output / "Locations.shp"});
+    EXPECT_THAT(written,
+                AllOf(HasSubstr("Feature Count: 1"), HasSubstr("set_addr (String) = Denver"), Not(HasSubstr("999"))));
+}
+
 TEST_F(AddressListWindow, RefusesBadInputBeforeAnyRequest) {
     const char* selectList = "please select Excel file(*.xls) correctly.";
     os::writeFile(folder / "list.doc", "Denver");

@@ -64,6 +64,7 @@ TEST_F(AddressSearch, AFailureChangesNothingAndShowsNoKey) {
     const mappack::Extent view = viewer().visibleExtent();
     for (const auto& [address, message] : {std::pair{"nowhere", "no match"},
                                            {"empty", "no match"},
+                                           {"offworld", "no match"},
                                            {"denied", "no match"},
                                            {"html", "no match"},
                                            {"array", "can't be read"},

@@ -62,6 +62,7 @@ private:
             return found(geocodeResult("Springfield, IL, USA", springfieldIllinois, "APPROXIMATE") + "," +
                          geocodeResult("Springfield, MA, USA", {42.1015, -72.5898}, "GEOMETRIC_CENTER"));
         if (has("Atlantis")) return found(geocodeResult("Atlantic Ocean", {30, -40}, "APPROXIMATE"));
+        if (has("offworld")) return found(geocodeResult("Off the world", {999, -999}, "ROOFTOP"));
         if (has("empty")) return found("");
         if (has("denied")) return {200, R"({"error_message": "Bad key.", "results": [], "status": "REQUEST_DENIED"})"};
         if (has("html")) return {502, "<html>Bad Gateway</html>"};

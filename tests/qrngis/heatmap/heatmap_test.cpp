@@ -2,6 +2,7 @@
 
 #include "mappack/model/planar.h"
 #include "tests/qrngis/support/tool_test.h"
+#include "tests/support/processes.h"
 
 namespace qrngis {
 namespace {
@@ -68,6 +69,27 @@ TEST_F(HeatmapWindow, ARunReplacesTheLastAndIsCutToTheLand) {
     EXPECT_EQ(os::listFiles(installation.path(), "_wb.*").size(), 2u);
     window.reset();
     EXPECT_THAT(os::listFiles(installation.path(), "_wb.*"), IsEmpty());
+}
+
+TEST_F(HeatmapWindow, ReplacesOnlyTheCentroidLayerThatItMade) {
+    start();
+    const QString path = pathOf("states_point.shp");
+    writeShapefile(path, *map().findVector("capitals"));
+    auto& own = map().add(std::make_shared<TGIS_LayerSHP>(path));
+    ASSERT_EQ(own.name(), "states_point");
+    own.addField({"NOTE", FieldType::String, 20});
+    openTool("menuItemHeatmap", "TfrmCreateGrid");
+    fillIn({{"cmbPolygonLayerName", "states (states)"}, {"cmbTargetField", "POP"}});
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(press("bbtnStart"), "");
+        EXPECT_EQ(map().find("states_point"), &own);
+        EXPECT_EQ(layerNames().filter("states_point").size(), 2);
+        EXPECT_EQ(test::valuesOf(*map().findVector("states_point_2"), "POP"),
+                  test::valuesOf(*map().findVector("states"), "POP"));
+    }
+    map().saveAll();
+    EXPECT_THAT(test::outputOf({"ogrinfo", "-ro", "-so", "-al", folder / "states_point.shp"}),
+                HasSubstr("NOTE: String (20.0)"));
 }
 
 }  // namespace

@@ -70,8 +70,13 @@ protected:
         click(editor(), "bbtnStart");
         return *workspace().currentVectorLayer();
     }
-    void draw(std::initializer_list<LatLon> places) {
-        for (const LatLon place : places) leftClick(panTo(place));
+    /// A place given twice in a row is clicked twice on the same pixel.
+    void draw(const std::vector<LatLon>& places) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const bool again =
+                i > 0 && places[i].latitude == places[i - 1].latitude && places[i].longitude == places[i - 1].longitude;
+            leftClick(again ? QPoint(200, 150) : panTo(places[i]));
+        }
         rightClick({5, 5});
     }
     std::unique_ptr<TGIS_LayerSHP> exported(const TGIS_LayerVector& layer) {
@@ -122,7 +127,7 @@ TEST_F(ShapeEditor, TellsEachStepOfADrawing) {
         {Polygons,
          {"Add Shape Polygon > left click to add 1st point.", "Add Shape Polygon > left click to point 2.",
           "Add Shape Polygon > left click to point 3 (right click to finish)",
-          "Add Shape Polygon > done > points : 2."}}};
+          "Add Shape Polygon > a polygon needs 3 different points. left click to add more."}}};
     for (const auto& [kind, steps] : cases) {
         startDrawing(kind);
         QStringList told = {said()};
@@ -135,22 +140,29 @@ TEST_F(ShapeEditor, TellsEachStepOfADrawing) {
     }
 }
 
-TEST_F(ShapeEditor, DegenerateShapesAreStoredAndUpsetNoTool) {
-    for (const Kind kind : {Lines, Polygons}) {
-        const TGIS_LayerVector& layer = startDrawing(kind);
-        draw({wichita});
-        draw({wichita, newYork});
-        EXPECT_EQ(layer.fields().empty(), kind == Polygons);
-        EXPECT_EQ(exported(layer)->shapeCount(), 2);
-        EXPECT_THAT(viewer().picture().problems, ElementsAre());
-        dialogs.takeMessages();
+// Other programs call a ring of fewer than three different points, or a line of fewer than two, invalid.
+TEST_F(ShapeEditor, AShapeTooSmallToBeOneIsRefusedAndTheDrawingGoesOn) {
+    const std::tuple<Kind, std::vector<std::vector<LatLon>>, QString> cases[] = {
+        {Lines,
+         {{wichita}, {wichita, wichita}},
+         "Add Shape Line > a line needs 2 different points. left click to add more."},
+        {Polygons,
+         {{wichita}, {wichita, newYork}, {wichita, newYork, newYork}},
+         "Add Shape Polygon > a polygon needs 3 different points. left click to add more."}};
+    for (const auto& [kind, drawings, refusal] : cases) {
+        for (const auto& places : drawings) {
+            const TGIS_LayerVector& layer = startDrawing(kind);
+            draw(places);
+            EXPECT_EQ(said(), refusal);
+            EXPECT_EQ(layer.shapeCount(), 0);
+            EXPECT_TRUE(layer.fields().empty());
 
-        click(form("TfrmGeoSelect"), "bbtnSelectByCircleRadius");
-        leftClick(panTo(wichita));
-        click(editor(), "bbtnSelectShape");
-        leftClick(panTo(wichita));
-        EXPECT_TRUE(current());
-        EXPECT_THAT(dialogs.takeMessages(), ElementsAre());
+            draw({losAngeles, {30, -90}});
+            ASSERT_EQ(layer.shapeCount(), 1);
+            const auto file = exported(layer);
+            EXPECT_EQ(file->geometry(1).points.size(), places.size() + 2 + (kind == Polygons));
+            map().remove(layer.name());
+        }
     }
 }
 

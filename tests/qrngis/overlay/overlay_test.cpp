@@ -146,6 +146,51 @@ file = None)",
     }
 }
 
+TEST(HeightsAndMeasures, ClipAndIntersectKeepThemInTheResultAndItsFile) {
+    const test::TemporaryFolder folder;
+    // The heights rise by 10 a unit eastwards, and so do the measures along the line.
+    writeWithGdal(folder / "terrain.shp", {"POLYGON Z ((0 0 10,0 2 10,2 2 30,2 0 30,0 0 10))"});
+    writeWithGdal(folder / "route.shp", {"LINESTRING M (0 1 0,4 1 40)"});
+    writeWithGdal(folder / "wells.shp", {"POINT ZM (1.5 1 7 3)", "POINT ZM (0.5 1 8 4)"});
+    const TGIS_LayerSHP terrain(toText(folder / "terrain.shp")), route(toText(folder / "route.shp")),
+        wells(toText(folder / "wells.shp"));
+    const auto frame = layerOf("frame", {}, {{box(1, -1, 3, 3)}}, 4326);
+    const ClippingUnion clipping = makeUnion(*frame, false);
+
+    const std::pair<std::shared_ptr<TGIS_LayerVector>, std::vector<std::string>> cases[] = {
+        {clipLayers(all(terrain), clipping), {"POLYGON Z ((", "1 0 20", "1 2 20", "2 2 30", "2 0 30"}},
+        {intersectLayers(all(terrain), all(*frame), ShapeType::Polygon),
+         {"POLYGON Z ((", "1 0 20", "1 2 20", "2 2 30", "2 0 30"}},
+        {clipLayers(all(route), clipping), {"LINESTRING M (1 1 10,3 1 30)"}},
+        {clipLayers(all(wells), clipping), {"POINT ZM (1.5 1.0 7 3)"}},
+        {intersectLayers(all(route), all(*frame), ShapeType::Point), {"MULTIPOINT M ((1 1 10),(3 1 30))"}}};
+    for (const auto& [result, expected] : cases) {
+        SCOPED_TRACE(result->name().toStdString());
+        ASSERT_EQ(result->shapeCount(), 1u);
+        const os::Path written = folder / (result->name().toStdString() + ".shp");
+        writeShapefile(toText(written), *result);
+        const std::string read = ogrinfo(written);
+        const std::string shape = read.substr(read.rfind("\n  ") + 3);
+        for (const std::string& part : expected) EXPECT_THAT(shape, HasSubstr(part));
+        EXPECT_THAT(shape, Not(HasSubstr(" 0,")));
+    }
+}
+
+TEST(Export, RefusesToConvertALayerThatHasNoCoordinateSystem) {
+    const test::TemporaryFolder folder;
+    writeWithGdal(folder / "plain.shp", {"POINT (-122.51 37.65)"}, 0);
+    const TGIS_LayerSHP plain(toText(folder / "plain.shp"));
+    EXPECT_THAT(
+        [&] {
+            exportLayer(plain, {toText(folder / "out.shp"), CoordinateSystem::fromEpsg(3857)});
+        },
+        FailsWith("\"plain\" has no coordinate system"));
+    EXPECT_FALSE(os::findFile(folder / "out.shp"));
+    exportLayer(plain, {toText(folder / "out.shp"), plain.coordinateSystem()});
+    EXPECT_THAT(ogrinfo(folder / "out.shp"), HasSubstr("POINT (-122.51 37.65)"));
+    EXPECT_FALSE(os::findFile(folder / "out.prj"));
+}
+
 /// Two tracts, whose fields GDAL defines, with AREA made a dBASE "F" field; and a zone over part of them.
 void writeTractsAndZones(const os::Path& folder) {
     test::python(R"(
