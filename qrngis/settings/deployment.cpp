@@ -49,6 +49,14 @@ os::Path accountStoreIn(const os::Path& programFolder, const QString& catalog) {
     return userSettingsFolder() / installed.filename();
 }
 
+/// None when it is empty.
+int portOf(const QString& text) {
+    bool number = false;
+    const int port = text.toInt(&number);
+    if (text.isEmpty()) return 0;
+    return number && port > 0 && port < 65536 ? port : sql::Server::noNumber;
+}
+
 sql::Dialect dialectOf(const QString& provider) {
     if (provider.compare("SQLite", Qt::CaseInsensitive) == 0) return sql::Dialect::SQLite;
     return provider.compare("PostgreSQL", Qt::CaseInsensitive) == 0 ? sql::Dialect::PostgreSQL
@@ -90,7 +98,7 @@ Deployment Deployment::load(const os::Path& programFolder) {
 
     sql::Server server{.dialect = dialectOf(text("AccountServer", "Provider", "SQLOLEDB.1")),
                        .host = text("AccountServer", "Host"),
-                       .port = text("AccountServer", "Port", "1433").toInt(),
+                       .port = portOf(text("AccountServer", "Port", "1433")),
                        .instance = text("AccountServer", "Instance", "SQLEXPRESS"),
                        .catalog = text("AccountServer", "Catalog", "QRN"),
                        .user = text("AccountServer", "User"),
