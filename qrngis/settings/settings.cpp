@@ -216,7 +216,7 @@ void Settings::LoadSavedLogin() {
     } catch (const os::FileError&) {
     }
     const QString stored = QString::fromStdString(ini.get("Settings", "loginpassword"));
-    environment.login_userid = QString::fromStdString(ini.get("Settings", "loginuserid"));
+    environment.login_userid = QString::fromStdString(ini.getExact("Settings", "loginuserid"));
     environment.login_password = stored.isEmpty() ? "" : DecodeStoredPassword(stored, deployment.cipherNumbers(ini));
 }
 
@@ -232,7 +232,8 @@ bool Settings::SaveLogin() {
         }
     return write(loginFilePath(), [&](os::IniFile& ini) {
         const QString& password = environment.login_password;
-        ini.set("Settings", "loginuserid", environment.login_userid.toStdString());
+        // As typed, so that one refused is refused again.
+        ini.setExact("Settings", "loginuserid", environment.login_userid.toStdString());
         ini.set("Settings", "loginpassword",
                 password.isEmpty() ? "" : EncodeStoredPassword(password, deployment.cipherNumbers(ini)).toStdString());
     });

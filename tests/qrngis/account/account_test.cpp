@@ -118,13 +118,18 @@ INSTANTIATE_TEST_SUITE_P(On, Accounts, testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(Accounts, OnlyTheExactIdAndPasswordSignIn) {
-    for (const auto& [id, password] :
-         {std::pair("ann", "secret"), {"ANN", "Secret"}, {"ann", "Secret "}, {injection, injection}}) {
+    for (const auto& [id, password] : {std::pair("ann", "secret"),
+                                       {"ANN", "Secret"},
+                                       {"ann", "Secret "},
+                                       {injection, injection},
+                                       {"ann ", "Secret"}}) {
         useLogin(id, password);
         EXPECT_THAT(dialogs.takeMessages(), ElementsAre(loginFailed)) << id;
     }
+    // Stored as typed, and refused again.
     start();
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre(loginFailed));
+    EXPECT_EQ(status(StatusPanel::Count), "");
 
     useLogin("bob@example.org", "pw");
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre("Hello! Bob!\rSuccessfully logged in (1)."));
