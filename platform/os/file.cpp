@@ -206,6 +206,17 @@ uint64_t freeDiskSpace(const Path& folder) {
     return uint64_t(disk.f_bavail) * disk.f_frsize;
 }
 
+bool isSharedFolder(const Path& folder) {
+    struct stat status = {};
+    return stat(folder.empty() ? "." : resolve(folder).c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool keepsOwner(const Path& file) {
+    struct stat status = {};
+    return geteuid() == 0 || stat(resolve(file).c_str(), &status) != 0 || status.st_uid == geteuid();
+}
+
 TemporaryFolder::TemporaryFolder(const Path& parent, std::string_view prefix)
     : path_(parent / (std::string(prefix) + randomName())) {
     fileCall(FileCall::Write, parent, [&] { return mkdir(path_.c_str(), 0700); });

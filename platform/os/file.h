@@ -92,6 +92,11 @@ void createFolders(const Path& path);
 uint64_t fileSize(const Path& path);
 Time modificationTime(const Path& path);
 uint64_t freeDiskSpace(const Path& folder);
+/// Whether users other than its owner may create and replace files in `folder`, as in an installation that several
+/// users share.
+bool isSharedFolder(const Path& folder);
+/// Whether a replacement of `file` by this user keeps its owner: the user owns it, or may give files to others.
+bool keepsOwner(const Path& file);
 
 /// A new private folder, removed with its content when this object goes.
 class TemporaryFolder {

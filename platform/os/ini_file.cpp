@@ -11,6 +11,9 @@ std::string_view trimmed(std::string_view text) {
     return first == text.npos ? "" : text.substr(first, text.find_last_not_of(" \t\r") + 1 - first);
 }
 
+/// As Windows takes it: the quotes are not part of the value.
+bool isQuoted(std::string_view value) { return value.size() >= 2 && value.front() == '"' && value.back() == '"'; }
+
 template <class Number>
 Number numberOr(std::string_view text, Number fallback) {
     Number number{};
@@ -115,6 +118,16 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     auto end = lines.end();
     while (end != lines.begin() && end[-1].key.empty() && end[-1].value.empty()) --end;
     lines.insert(end, {std::string(key), oneLine});
+}
+
+std::string IniFile::getExact(std::string_view section, std::string_view key) const {
+    const std::string value = get(section, key);
+    return isQuoted(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+void IniFile::setExact(std::string_view section, std::string_view key, std::string_view value) {
+    const bool plain = trimmed(value) == value && !isQuoted(value);
+    set(section, key, plain ? std::string(value) : '"' + std::string(value) + '"');
 }
 
 void IniFile::setInt(std::string_view section, std::string_view key, int value) {

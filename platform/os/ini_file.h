@@ -28,11 +28,16 @@ public:
     double getDouble(std::string_view section, std::string_view key, double fallback) const;
     bool getBool(std::string_view section, std::string_view key, bool fallback) const;
 
+    /// A value that `setExact` wrote, exactly as it was given.
+    std::string getExact(std::string_view section, std::string_view key) const;
+
     /// Line breaks in `value` become blanks.
     void set(std::string_view section, std::string_view key, std::string_view value);
     void setInt(std::string_view section, std::string_view key, int value);
     void setDouble(std::string_view section, std::string_view key, double value);
     void setBool(std::string_view section, std::string_view key, bool value) { setInt(section, key, value); }
+    /// Keeps blanks at either end, in double quotes, as Windows reads them; any other value is written as `set` does.
+    void setExact(std::string_view section, std::string_view key, std::string_view value);
 
 private:
     struct Line {

@@ -1,7 +1,9 @@
 #include "platform/os/process.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,18 +61,44 @@ bool startProcess(const Path& program, const std::vector<std::string>& arguments
     return started;
 }
 
+namespace {
+
+/// Whether process `id` may run `program`: it does, or it is another user's whose file can't be seen and whose name is
+/// that of the program.
+bool mayRun(const Path& process, const Path& program) {
+    std::error_code error;
+    if (fs::equivalent(process / "exe", program, error)) return true;
+    struct stat status = {};
+    if (stat((process / "exe").c_str(), &status) == 0 || errno != EACCES) return false;
+    // The kernel keeps the first 15 bytes of the file's name.
+    // Its size reads as 0.
+    std::string name(64, '\0');
+    const int descriptor = ::open((process / "comm").c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t size = descriptor < 0 ? -1 : ::read(descriptor, name.data(), name.size());
+    if (descriptor >= 0) ::close(descriptor);
+    name.resize(size_t(std::max<ssize_t>(size, 0)));
+    if (name.ends_with('\n')) name.pop_back();
+    return !name.empty() && name == program.filename().native().substr(0, 15);
+}
+
+}  // namespace
+
 std::optional<std::vector<int>> processesRunning(const Path& program) {
     std::error_code error;
     fs::directory_iterator entry("/proc", error);
     if (error) return std::nullopt;
     std::vector<int> ids;
     for (; entry != fs::directory_iterator(); entry.increment(error)) {
-        std::error_code ignored;
         const int id = std::atoi(entry->path().filename().c_str());
-        if (id > 0 && fs::equivalent(entry->path() / "exe", program, ignored)) ids.push_back(id);
+        if (id > 0 && id != getpid() && mayRun(entry->path(), program)) ids.push_back(id);
     }
     std::ranges::sort(ids);
     return ids;
+}
+
+bool runs(int id, const Path& program) {
+    std::error_code ignored;
+    return id > 0 && fs::equivalent(Path("/proc") / std::to_string(id) / "exe", program, ignored);
 }
 
 void killProcess(int id) {

@@ -11,8 +11,11 @@ Path programFolder();
 /// Starts `program` directly, with no shell, and lets it go its own way. False when it can't be started.
 bool startProcess(const Path& program, const std::vector<std::string>& arguments);
 
-/// The processes that run that very file, lowest id first. Nothing when the process list can't be read.
+/// The processes that run that very file, lowest id first, with those of other users that can't be looked into and bear
+/// its name. Nothing when the process list can't be read.
 std::optional<std::vector<int>> processesRunning(const Path& program);
+/// Whether process `id` is seen to run that very file.
+bool runs(int id, const Path& program);
 
 /// Ends a process at once. Failure is silent.
 void killProcess(int id);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace os {
@@ -21,5 +24,10 @@ std::int64_t trafficOf(int descriptor);
 
 /// Ends the connection, so that whoever waits on it wakes and fails. The descriptor stays open for its owner to close.
 void cutConnection(int descriptor);
+
+/// Sends `request` in one datagram to `host`:`port` and waits up to `wait` for the first datagram that comes back from
+/// there, asking again halfway. Nothing when none came or the host is unknown.
+std::optional<std::string> askOverUdp(const std::string& host, int port, std::string_view request,
+                                      std::chrono::milliseconds wait);
 
 }  // namespace os

@@ -114,7 +114,32 @@ std::vector<os::TcpSocket> newSocketsTo(int port, const std::vector<os::TcpSocke
     return added;
 }
 
+/// The port of a SQL Server instance, as its host's browser service tells it. The driver would ask it too, but for as
+/// long as sixteen seconds whatever the time-out.
+int portOfInstance(const Server& server, std::chrono::milliseconds wait) {
+    constexpr int browserPort = 1434;
+    constexpr char askForOne = 0x04;
+    const std::optional<std::string> reply =
+        os::askOverUdp(server.host.toStdString(), browserPort, askForOne + server.instance.toStdString() + '\0', wait);
+    if (const int port = reply ? portInBrowserAnswer(*reply, server.instance) : 0) return port;
+    throw Error(QString("The SQL Server instance %1 on %2 can't be reached.").arg(server.instance, server.host));
+}
+
 }  // namespace
+
+int portInBrowserAnswer(std::string_view answer, const QString& instance) {
+    constexpr char reply = 0x05;
+    if (answer.size() <= 3 || answer[0] != reply) return 0;
+    // "key;value;" pairs, each instance's ending in an empty one.
+    for (const QString& entry : QString::fromLatin1(answer.substr(3)).split(";;")) {
+        const QStringList words = entry.split(';');
+        QMap<QString, QString> values;
+        for (int i = 0; i + 1 < words.size(); i += 2) values[words[i].toLower()] = words[i + 1];
+        if (values.value("instancename").compare(instance, Qt::CaseInsensitive) != 0) continue;
+        if (const int port = values.value("tcp").toInt(); port > 0 && port < 65536) return port;
+    }
+    return 0;
+}
 
 QString connectionString(const Server& server, int timeoutSeconds) {
     const bool postgres = server.dialect == Dialect::PostgreSQL;
@@ -163,8 +188,18 @@ Connection Connection::toSqlite(const os::Path& file, OpenMode mode) {
 }
 
 Connection Connection::toServer(const Server& server, int timeoutSeconds) {
-    return {server.dialect, connectionString(server, timeoutSeconds),
-            QString("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeoutSeconds), server.password, server.port};
+    if (server.port == Server::noNumber || server.port > 65535)
+        throw Error(QString("The port of the server %1 is no number.").arg(server.host));
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::milliseconds budget = std::chrono::seconds(timeoutSeconds);
+    Server reached = server;
+    if (server.dialect == Dialect::SqlServer && server.port == 0 && !server.instance.isEmpty())
+        reached.port = portOfInstance(server, budget);
+    // The driver takes whole seconds.
+    const auto left = std::chrono::ceil<std::chrono::seconds>(budget - (std::chrono::steady_clock::now() - start));
+    const int seconds = int(std::max<std::int64_t>(1, left.count()));
+    return {reached.dialect, connectionString(reached, seconds), QString("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(seconds),
+            reached.password, reached.port};
 }
 
 Connection::Connection(Connection&& other) noexcept { *this = std::move(other); }

@@ -30,8 +30,11 @@ enum class OpenMode { ReadOnly, ReadWrite, Create };
 /// A database server reached through ODBC.
 struct Server {
     Dialect dialect = Dialect::SqlServer;
+    /// A port that was given, but as no number or out of range.
+    static constexpr int noNumber = -1;
+
     QString host;
-    int port = 0;
+    int port = 0;      ///< 0 for none.
     QString instance;  ///< SQL Server only, and only asked for when there is no port.
     QString catalog;
     QString user;
@@ -40,6 +43,9 @@ struct Server {
 
 /// The ODBC connection string of `server`, with every value escaped.
 QString connectionString(const Server& server, int timeoutSeconds);
+
+/// The TCP port of `instance` in an answer of SQL Server's browser service; 0 when it names none.
+int portInBrowserAnswer(std::string_view answer, const QString& instance);
 
 /// `name` in double quotes, as all three dialects take it.
 QString quoted(const QString& name);

@@ -24,7 +24,9 @@ void createDatabase(const os::Path& file) {
             for (const QString& statement : statements) database.run(statement);
         });
     };
-    os::replaceFileWith(file, write, os::Readers::OwnerOnly);
+    // It holds the passwords; in an installation that several users share, all of them sign in through it.
+    os::replaceFileWith(file, write,
+                        os::isSharedFolder(file.parent_path()) ? os::Readers::Unchanged : os::Readers::OwnerOnly);
 }
 
 /// The numbers in a `timeText`, which compare as the times do.

@@ -18,7 +18,15 @@ constexpr std::pair<const char*, const char*> secretKeys[] = {
     {"GenerativeLanguage", "GeocodingKey"},
 };
 
-/// The file is its owner's alone once it holds a secret. Other users of the installation still get their map.
+/// A file of one user's installation that holds a secret is theirs alone. One that several users share keeps who may
+/// read it: a protected value is the user's own anyway, and the rest is the installation's.
+os::Readers readersOf(const os::IniFile& ini, const os::Path& file) {
+    const bool secret =
+        std::ranges::any_of(secretKeys, [&](const auto& key) { return !ini.get(key.first, key.second).empty(); });
+    return secret && !os::isSharedFolder(file.parent_path()) ? os::Readers::OwnerOnly : os::Readers::Unchanged;
+}
+
+/// Other users of the installation still get their map.
 os::IniFile readOrWarn(const os::Path& file) try {
     return os::IniFile::load(file);
 } catch (const os::FileError& error) {
@@ -35,7 +43,7 @@ void protectClearSecrets(os::IniFile ini, const os::Path& file) try {
         ini.set(section, key, secrets::protect(value).toStdString());
         changed = true;
     }
-    if (changed) ini.save(file, os::Readers::OwnerOnly);
+    if (changed) ini.save(file, readersOf(ini, file));
 } catch (const os::FileError&) {
     // An installation folder that can't be written keeps its file as it is; the values read are the same.
 }
@@ -47,6 +55,14 @@ os::Path accountStoreIn(const os::Path& programFolder, const QString& catalog) {
         !common::IsFolderReadOnly(installed.parent_path()))
         return installed;
     return userSettingsFolder() / installed.filename();
+}
+
+/// None when it is empty.
+int portOf(const QString& text) {
+    bool number = false;
+    const int port = text.toInt(&number);
+    if (text.isEmpty()) return 0;
+    return number && port > 0 && port < 65536 ? port : sql::Server::noNumber;
 }
 
 sql::Dialect dialectOf(const QString& provider) {
@@ -90,7 +106,7 @@ Deployment Deployment::load(const os::Path& programFolder) {
 
     sql::Server server{.dialect = dialectOf(text("AccountServer", "Provider", "SQLOLEDB.1")),
                        .host = text("AccountServer", "Host"),
-                       .port = text("AccountServer", "Port", "1433").toInt(),
+                       .port = portOf(text("AccountServer", "Port", "1433")),
                        .instance = text("AccountServer", "Instance", "SQLEXPRESS"),
                        .catalog = text("AccountServer", "Catalog", "QRN"),
                        .user = text("AccountServer", "User"),
@@ -129,15 +145,16 @@ CipherNumbers Deployment::cipherNumbers(os::IniFile& settings) {
         installation = os::IniFile::load(file);
         if (const auto numbers = numbersIn(installation)) return *numbers;
     } catch (const os::FileError&) {
-        shared = false;  // another user's file, which is theirs alone once it holds a secret
+        shared = false;  // an installation that the user may not read
     }
 
     for (const char* key : keys)
         if (installation.getInt(section, key, -1) < 0)
             installation.setInt(section, key, QRandomGenerator::system()->bounded(0x10000) | 1);
-    if (shared) {
+    // Another's file would become this user's.
+    if (shared && os::keepsOwner(file)) {
         try {
-            installation.save(file, os::Readers::OwnerOnly);
+            installation.save(file, readersOf(installation, file));
             return *numbersIn(installation);
         } catch (const os::FileError&) {
             // An installation that the user may not change.

@@ -106,10 +106,12 @@ bool isWritable(const os::Path& file) {
     return false;
 }
 
+/// A file of the user's own that holds a secret is theirs alone. One that several users share keeps who may read it:
+/// what is secret in it is protected for the user who wrote it, and no sign-in is kept there.
 void store(const os::IniFile& ini, const os::Path& file) {
     const auto holds = [&](const char* key) { return !ini.get("Settings", key).empty(); };
-    ini.save(file, holds("key") || holds("GoogleAPIKey") || holds("loginpassword") ? os::Readers::OwnerOnly
-                                                                                   : os::Readers::Unchanged);
+    const bool secret = holds("key") || holds("GoogleAPIKey") || holds("loginpassword");
+    ini.save(file, secret && !os::isSharedFolder(file.parent_path()) ? os::Readers::OwnerOnly : os::Readers::Unchanged);
 }
 
 }  // namespace
@@ -138,11 +140,20 @@ os::IniFile Settings::read() const try { return os::IniFile::load(SettingsFilePa
     return {};
 }
 
+os::Path Settings::loginFilePath() const {
+    const os::Path file = SettingsFilePath();
+    return os::isSharedFolder(file.parent_path()) ? userSettingsFolder() / "qrngis.ini" : file;
+}
+
 bool Settings::write(const std::function<void(os::IniFile&)>& change) const {
-    if (!isWritable(SettingsFilePath())) return false;
-    auto ini = os::IniFile::load(SettingsFilePath());
+    return write(SettingsFilePath(), change);
+}
+
+bool Settings::write(const os::Path& file, const std::function<void(os::IniFile&)>& change) const {
+    if (!isWritable(file)) return false;
+    auto ini = os::IniFile::load(file);
     change(ini);
-    store(ini, SettingsFilePath());
+    store(ini, file);
     return true;
 }
 
@@ -199,16 +210,30 @@ bool Settings::resetDefaults() {
 }
 
 void Settings::LoadSavedLogin() {
-    os::IniFile ini = read();
+    os::IniFile ini;
+    try {
+        ini = os::IniFile::load(loginFilePath());
+    } catch (const os::FileError&) {
+    }
     const QString stored = QString::fromStdString(ini.get("Settings", "loginpassword"));
-    environment.login_userid = QString::fromStdString(ini.get("Settings", "loginuserid"));
+    environment.login_userid = QString::fromStdString(ini.getExact("Settings", "loginuserid"));
     environment.login_password = stored.isEmpty() ? "" : DecodeStoredPassword(stored, deployment.cipherNumbers(ini));
 }
 
 bool Settings::SaveLogin() {
-    return write([&](os::IniFile& ini) {
+    if (const os::Path shared = SettingsFilePath(); loginFilePath() != shared) try {
+            // What an older program kept there for everyone.
+            if (!read().get("Settings", "loginpassword").empty() && !common::IsFolderReadOnly(shared.parent_path())) {
+                os::IniFile ini = os::IniFile::load(shared);
+                for (const char* key : {"loginuserid", "loginpassword"}) ini.set("Settings", key, "");
+                store(ini, shared);
+            }
+        } catch (const os::FileError&) {
+        }
+    return write(loginFilePath(), [&](os::IniFile& ini) {
         const QString& password = environment.login_password;
-        ini.set("Settings", "loginuserid", environment.login_userid.toStdString());
+        // As typed, so that one refused is refused again.
+        ini.setExact("Settings", "loginuserid", environment.login_userid.toStdString());
         ini.set("Settings", "loginpassword",
                 password.isEmpty() ? "" : EncodeStoredPassword(password, deployment.cipherNumbers(ini)).toStdString());
     });

@@ -62,7 +62,8 @@ public:
     /// Puts "reset.ini" in place of the settings file, and loads the options from it.
     bool resetDefaults();
 
-    /// Between the file and `environment`.
+    /// Between the file and `environment`. In an installation that several users share, each keeps their own sign-in
+    /// in their own folder.
     void LoadSavedLogin();
     bool SaveLogin();
 
@@ -75,8 +76,10 @@ public:
 
 private:
     os::Path settingsFileIn(int directory) const;
+    os::Path loginFilePath() const;
     os::IniFile read() const;
     bool write(const std::function<void(os::IniFile&)>& change) const;
+    bool write(const os::Path& file, const std::function<void(os::IniFile&)>& change) const;
 
     os::Path programFolder_;
 };

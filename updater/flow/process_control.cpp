@@ -11,7 +11,10 @@ int FindProcessIdByPath(const os::Path& program) {
     return !ids ? 0 : ids->empty() ? -1 : ids->front();
 }
 
-void KillProcessByPath(const os::Path& program) { os::killProcess(FindProcessIdByPath(program)); }
+void KillProcessByPath(const os::Path& program) {
+    // One that only bears the program's name is left alone.
+    if (const int id = FindProcessIdByPath(program); os::runs(id, program)) os::killProcess(id);
+}
 
 TTerminateThread::TTerminateThread() {
     std::thread([] {

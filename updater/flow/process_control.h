@@ -4,7 +4,8 @@
 
 namespace updater {
 
-/// The first process that runs that very file: -1 when there is none, 0 when the process list can't be read.
+/// The first process that runs that very file: -1 when there is none, 0 when the process list can't be read. Another
+/// user's process that bears its name counts, as its file can't be seen.
 int FindProcessIdByPath(const os::Path& program);
 
 /// Ends that process. Failure is silent.

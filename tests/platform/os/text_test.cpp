@@ -19,6 +19,17 @@ TEST(IniFile, KeepsWhatItDoesNotKnowAndItsOrder) {
               "; top\n[Main]\nWidth=13\n; Width=1\nodd=a=b\nnew=one [line]\n\n[Other]\nx=1.5\n[Last]\non=1\n");
 }
 
+TEST(IniFile, AnExactValueComesBackAsItWas) {
+    for (const char* value : {"admin ", " admin", "\t", "\"quoted\"", "\"", "a b", ""}) {
+        IniFile ini;
+        ini.setExact("S", "k", value);
+        EXPECT_EQ(IniFile::parse(ini.text()).getExact("s", "K"), value) << ini.text();
+    }
+    IniFile ini;
+    ini.setExact("S", "k", "plain");
+    EXPECT_EQ(ini.text(), "[S]\nk=plain\n");
+}
+
 TEST(CodePages, EveryByteSurvivesTheRoundTrips) {
     std::string all;
     for (int byte = 0; byte < 256; ++byte) all += char(byte);

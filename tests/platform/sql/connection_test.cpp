@@ -37,5 +37,19 @@ TEST(Connection, NoValueAddsToTheConnectionString) {
                 testing::HasSubstr("Server=h;Port=1433;Database={c;Trace=1};UID=u;PWD={p}};x};"));
 }
 
+TEST(Connection, TheBrowserServiceNamesTheInstancesPort) {
+    const auto answer = [](const std::string& text) {
+        return std::string{0x05, char(text.size()), char(text.size() >> 8)} + text;
+    };
+    const std::string two = answer(
+        "ServerName;DB;InstanceName;MSSQLSERVER;IsClustered;No;Version;16.0.1000.6;tcp;1433;;"
+        "ServerName;DB;InstanceName;SQLEXPRESS;IsClustered;No;Version;16.0.1000.6;tcp;49172;np;\\\\DB\\pipe;;");
+    EXPECT_EQ(portInBrowserAnswer(two, "sqlexpress"), 49172);
+    EXPECT_EQ(portInBrowserAnswer(two, "MSSQLSERVER"), 1433);
+    EXPECT_EQ(portInBrowserAnswer(two, "OTHER"), 0);
+    EXPECT_EQ(portInBrowserAnswer(answer("ServerName;DB;InstanceName;SQLEXPRESS;np;x;;"), "SQLEXPRESS"), 0);
+    EXPECT_EQ(portInBrowserAnswer("\x05", "SQLEXPRESS"), 0);
+}
+
 }  // namespace
 }  // namespace sql

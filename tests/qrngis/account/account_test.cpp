@@ -118,13 +118,18 @@ INSTANTIATE_TEST_SUITE_P(On, Accounts, testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(Accounts, OnlyTheExactIdAndPasswordSignIn) {
-    for (const auto& [id, password] :
-         {std::pair("ann", "secret"), {"ANN", "Secret"}, {"ann", "Secret "}, {injection, injection}}) {
+    for (const auto& [id, password] : {std::pair("ann", "secret"),
+                                       {"ANN", "Secret"},
+                                       {"ann", "Secret "},
+                                       {injection, injection},
+                                       {"ann ", "Secret"}}) {
         useLogin(id, password);
         EXPECT_THAT(dialogs.takeMessages(), ElementsAre(loginFailed)) << id;
     }
+    // Stored as typed, and refused again.
     start();
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre(loginFailed));
+    EXPECT_EQ(status(StatusPanel::Count), "");
 
     useLogin("bob@example.org", "pw");
     EXPECT_THAT(dialogs.takeMessages(), ElementsAre("Hello! Bob!\rSuccessfully logged in (1)."));
@@ -428,15 +433,46 @@ TEST_P(Stalls, DuringAnAccountListing) {
     EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
-TEST(AccountServer, GivesUpOnASilentServer) {
+TEST(AccountServer, GivesUpWithinTwoSecondsWhateverTheAddress) {
     QTcpServer silent;
     silent.listen(QHostAddress::LocalHost);
-    for (const sql::Dialect dialect : {sql::Dialect::PostgreSQL, sql::Dialect::SqlServer}) {
-        // The start-up waits for it.
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const int nothing = closed.serverPort();
+    closed.close();
+    const struct {
+        sql::Dialect dialect;
+        int port;
+        const char* instance;
+    } cases[] = {
+        {sql::Dialect::PostgreSQL, silent.serverPort(), ""},
+        {sql::Dialect::SqlServer, silent.serverPort(), ""},
+        {sql::Dialect::SqlServer, nothing, ""},
+        // Nobody answers for the instance's port.
+        {sql::Dialect::SqlServer, 0, "SQLEXPRESS"},
+        {sql::Dialect::SqlServer, sql::Server::noNumber, "SQLEXPRESS"},
+        {sql::Dialect::PostgreSQL, sql::Server::noNumber, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(AccountServer({dialect, "127.0.0.1", silent.serverPort(), "", "QRN", "user", "password"})
+        EXPECT_FALSE(AccountServer({c.dialect, "127.0.0.1", c.port, c.instance, "QRN", "user", "password"})
                          .ConnectAccountServer());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::milliseconds(c.port == sql::Server::noNumber ? 100 : 2200));
+    }
+}
+
+TEST(Deployment, APortThatIsNoNumberIsNoPort) {
+    const test::TemporaryFolder folder;
+    for (const auto& [text, port] : {std::pair("", 0),
+                                     {"1433", 1433},
+                                     {" 5432 ", 5432},
+                                     {"14x", sql::Server::noNumber},
+                                     {"70000", sql::Server::noNumber},
+                                     {"-1", sql::Server::noNumber}}) {
+        os::writeFile(folder / "deployment.ini", std::string("[AccountServer]\nProvider=SQLOLEDB.1\nPort=") + text);
+        EXPECT_EQ(Deployment::load(folder.path()).accountServer.port, port) << text;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QPlainTextEdit>
@@ -255,6 +257,51 @@ TEST_F(UpdateTest, OnlyProcessesOfThatVeryFileAreEnded) {
     update.endProgram();
     EXPECT_EQ(FindProcessIdByPath(program), -1);
     EXPECT_GT(FindProcessIdByPath(other), 0);
+}
+
+TEST_F(UpdateTest, AQrngisOfAnotherUserIsNeverReplacedUnderIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as two other users";
+    constexpr uid_t qrngisUser = 64993, updaterUser = 64994;
+    publishStandIn();
+    makeProgram("/bin/sleep", program, "1");
+    fs::copy_file("/bin/sleep", installation / "other");
+    chmod(installation.path().c_str(), 0777);
+    const os::Path copied = installation / "latest.zip";
+    fs::copy_file(archive, copied);
+    const auto asUser = [](uid_t user, const std::function<int()>& body) {
+        return [=] { return setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0 ? body() : 98; };
+    };
+    // Run as the other user, an update must leave all as it was, and say why.
+    const auto update = [&] {
+        const auto before = test::snapshot(installation.path());
+        test::Child updater(asUser(updaterUser, [&] {
+            Installation update(installation.path(), program);
+            copy(copied, update.archive());
+            update.stage();
+            try {
+                update.endProgram(std::chrono::milliseconds(500));
+            } catch (const std::runtime_error& error) {
+                return std::string(error.what()).ends_with(" could not be closed. Nothing was changed.") ? 3 : 4;
+            }
+            update.install();
+            return 0;
+        }));
+        const int status = updater.wait();
+        return std::pair(status, test::snapshot(installation.path()) == before);
+    };
+
+    test::Child bystander(
+        asUser(qrngisUser, [&] { return execl((installation / "other").c_str(), "x", "100", nullptr); }));
+    ASSERT_TRUE(test::eventually([&] { return FindProcessIdByPath(installation / "other") > 0; }));
+    test::Child running(asUser(qrngisUser, [&] { return execl(program.c_str(), "qrngis", "100", nullptr); }));
+    ASSERT_TRUE(test::eventually([&] { return FindProcessIdByPath(program) > 0; }));
+    EXPECT_EQ(update(), std::pair(3, true));
+    EXPECT_EQ(version(), "1");
+    EXPECT_GT(FindProcessIdByPath(program), 0);
+
+    running.kill();
+    EXPECT_EQ(update(), std::pair(0, false));
+    EXPECT_EQ(version(), "2");
 }
 
 TEST_F(UpdateTest, TheWindowNeedsAProgramWithAnAddressAndKeepsItsSettings) {
