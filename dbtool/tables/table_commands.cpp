@@ -126,18 +126,38 @@ void assignField(TVkDbf& table, std::string_view fieldName, std::string_view val
     PacedProgress pace(progress, static_cast<std::int32_t>(visible.size()));
     // Going to a record by its number is slow in a tag with many equal keys.
     const int order = table.CurrentOrder();
+    // The values that were replaced, so that a command that fails halfway changes no record.
+    std::vector<std::pair<std::int32_t, std::string>> replaced;
+    bool whole = false;
     const auto assign = [&] {
         if (order != 0) table.SetOrderTo(0);
         for (const std::int32_t recNo : visible) {
             table.Go(recNo);
             if (failed()) return;
+            std::string before = table.GetCField(fieldName);
             table.SetCField(fieldName, value);
             table.Post();
+            if (failed()) return;
+            replaced.emplace_back(recNo, std::move(before));
             pace.step();
         }
+        whole = true;
+    };
+    const auto putBack = [&] {
+        const UncheckedScope unchecked;
+        table.Cancel();
+        keepingError([&] {
+            for (auto entry = replaced.rbegin(); entry != replaced.rend() && !failed(); ++entry) {
+                table.Go(entry->first);
+                if (failed()) break;
+                table.SetCField(fieldName, entry->second);
+                table.Post();
+            }
+        });
     };
     withFinally([&] { checked(assign); },
                 [&] {
+                    if (!whole) putBack();
                     table.Cancel();
                     if (order != 0) table.SetOrderTo(order);
                     table.GoTop();

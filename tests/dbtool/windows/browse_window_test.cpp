@@ -253,6 +253,23 @@ TEST_F(BrowseWindow, AssignFieldSetsEachVisibleRecordOnce) {
     EXPECT_TRUE(grid.isVisible());
 }
 
+TEST_F(BrowseWindow, AssignFieldStoppedByTheIndexChangesNoRecord) {
+    openPeople({"BYAGE,F,F,AGE", ""});
+    // Another program changes the last age behind the index, so that keeping the index up to date fails there.
+    const std::string bytes = os::readFile(path("people.dbf"));
+    const std::size_t header = dbengine::load16(&bytes[8]);
+    const std::size_t length = dbengine::load16(&bytes[10]);
+    os::File::open(path("people.dbf"), os::Access::ReadWrite).writeAt(header + 2 * length + 9, " 52");
+    assign("age", "99");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre(Ne("Done")));
+    EXPECT_THAT(readIndependently("people.dbf"),
+                ElementsAre(_, StartsWith("Cy|85"), StartsWith("Ann|34"), StartsWith("Bob|52")));
+    assign("age", "99");
+    EXPECT_THAT(dialogs.messages, ElementsAre("Done"));
+    EXPECT_THAT(readIndependently("people.dbf"),
+                ElementsAre(_, StartsWith("Cy|99"), StartsWith("Ann|99"), StartsWith("Bob|99")));
+}
+
 TEST_F(BrowseWindow, EditsMemosAndPostsOnClosing) {
     openPeople();
     enterMemoView();
