@@ -86,9 +86,7 @@ std::optional<DeclaredEncoding> declaredEncoding(const std::string& tablePath) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    std::optional<DeclaredEncoding> encoding = ofCpgText(text);
-    if (encoding) encoding->cpgText = text;
-    return encoding;
+    return ofCpgText(text);
 }
 
 void copyDeclaredEncoding(const std::string& fromTable, const std::string& toTable) {

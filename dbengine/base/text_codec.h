@@ -18,8 +18,6 @@ struct DeclaredEncoding {
     std::string memory;
     /// The file holds OEM text, which memory holds as ANSI.
     bool oem = false;
-    /// The file's own words, for a copy of the table.
-    std::string cpgText;
 };
 
 /// Reads the ".cpg" beside `tablePath`. None without one, or when it names an encoding that the engine doesn't know.

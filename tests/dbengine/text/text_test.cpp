@@ -77,6 +77,13 @@ TEST_F(TextFiles, EachMergeTargetHasItsLayout) {
     EXPECT_EQ(bytesOf("out.TXT"), "new, 7\n\r\x1A");
 }
 
+TEST_F(TextFiles, WordPerfectFindsTheLettersOfATableInUtf8) {
+    os::writeFile(path("u.cpg"), "UTF-8");
+    create("u.dbf", {{"A", 'C', 6}}, {{"x\xC3\xA9\xC3\xBC"}});
+    CopyToMerge(path("out"), WordPerfectA);
+    EXPECT_EQ(bytesOf("out.TXT"), "x\xC0\1\x29\xC0\xC0\1\x47\xC0\5\n");
+}
+
 TEST_F(TextFiles, AnExportHarmsNeitherTheTableNorAnOldFile) {
     CopyToSDF(path("T.dbf"));
     EXPECT_EQ(takeError(), "214: File: t.dbf is already in use. [CopyToSDF]");
