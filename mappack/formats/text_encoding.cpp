@@ -73,7 +73,9 @@ std::string_view TextCodec::decode(std::string_view bytes) {
 
 std::optional<std::string_view> TextCodec::encode(std::string_view utf8) {
     if (name_ == "UTF-8" || isAscii(utf8)) return utf8;
-    std::optional<std::string> bytes = name_.empty() ? std::nullopt : converter().fromUtf8(utf8);
+    std::optional<std::string> bytes = converter().fromUtf8(utf8);
+    // Without a name, bytes that are UTF-8 as well would be read back as other letters.
+    if (bytes && name_.empty() && QByteArrayView(bytes->data(), std::ssize(*bytes)).isValidUtf8()) bytes.reset();
     if (!bytes) return std::nullopt;
     return result_ = *std::move(bytes);
 }

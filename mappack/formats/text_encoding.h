@@ -32,7 +32,8 @@ public:
 
     /// Gives back the argument itself if that is UTF-8 already. Bytes that are no character become U+FFFD.
     std::string_view decode(std::string_view bytes);
-    /// Nothing if the encoding cannot hold the text. The empty encoding holds only ASCII.
+    /// Nothing if the encoding cannot hold the text. The empty encoding holds what it reads back as it was: ASCII, and
+    /// text whose code page 1252 bytes are not UTF-8 too.
     std::optional<std::string_view> encode(std::string_view utf8);
 
 private:

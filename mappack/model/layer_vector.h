@@ -66,7 +66,7 @@ public:
     int addField(const Field& field);
     /// Adds the field unless there is one of that name, and returns the position of either.
     int ensureField(const Field& field);
-    /// The field keeps its type and values. Throws if the name is blank or another field's.
+    /// The field keeps its type and values. Throws if the name is blank or another field's, unless it is its own.
     void renameField(int field, const QString& name, int width, int decimals);
     void deleteField(int field);
     /// `name` if it is free, else a free name of at most 10 characters made from it, such as "NAME_1".

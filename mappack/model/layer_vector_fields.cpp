@@ -40,8 +40,9 @@ int TGIS_LayerVector::ensureField(const Field& field) {
 }
 
 void TGIS_LayerVector::renameField(int field, const QString& name, int width, int decimals) {
-    checkFieldName(name, field);
     const Field& old = data_.attributes.field(field);
+    // A table from elsewhere may have two fields of one name; each keeps it through a change of size.
+    if (name != old.name) checkFieldName(name, field);
     Field renamed(name, old.type, width, decimals);
     if (name == old.name) renamed.newName = old.newName;
     data_.attributes.redefineField(field, renamed);

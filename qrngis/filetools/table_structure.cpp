@@ -1,5 +1,7 @@
 #include "qrngis/filetools/table_structure.h"
 
+#include <ranges>
+
 #include "mappack/formats/files.h"
 #include "mappack/formats/shapefile.h"
 #include "platform/os/replace.h"
@@ -62,11 +64,12 @@ std::optional<QString> TableStructure::refusalOf(const std::vector<FieldRow>& ro
     if (std::ranges::all_of(rows, isBlank) && !tlDBFInfo.empty()) return "A table needs at least one field.";
 
     TGIS_LayerSHP layer(shapefile_);
-    edit(layer, rows);
+    const std::vector<int> places = edit(layer, rows);
     const std::vector<Field> written = layer.fieldsToSave();
-    for (const FieldRow& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const FieldRow& row = rows[i];
         if (isBlank(row)) continue;
-        const Field& field = written.at(std::size_t(layer.fieldIndex(row.name)));
+        const Field& field = written.at(std::size_t(places[i]));
         if (showsWidthOf(row, field) && (row.decimals == field.decimals || !field.isNumeric())) continue;
         return QString("The field \"%1\" can't have %2: the table would hold it with %3.\rNothing has been changed.")
             .arg(row.name, sizeText(row.width, row.decimals, field), sizeText(field.width, field.decimals, field));
@@ -80,26 +83,39 @@ bool TableStructure::isRedefined(const FieldRow& row) const {
     return !sameText(row.name, was.name) || row.width != was.width || row.decimals != was.decimals;
 }
 
-void TableStructure::edit(TGIS_LayerSHP& layer, const std::vector<FieldRow>& rows) const {
+std::vector<int> TableStructure::edit(TGIS_LayerSHP& layer, const std::vector<FieldRow>& rows) const {
+    // Fields are known by their place, as a table may have two of one name. The layer has them in their order.
+    std::vector<int> placeOf(tlDBFInfo.size() + 1, -1);
+    for (int place = 0; const FieldRow& was : tlDBFInfo)
+        if (std::ranges::count(rows, was.number, &FieldRow::number) > 0) placeOf[std::size_t(was.number)] = place++;
     // Names are given up before any is taken, so two fields can trade theirs and a new one can take a deleted one's.
-    for (const FieldRow& was : tlDBFInfo)
-        if (std::ranges::count(rows, was.number, &FieldRow::number) == 0) layer.deleteField(layer.fieldIndex(was.name));
+    for (const FieldRow& was : std::views::reverse(tlDBFInfo))
+        if (placeOf[std::size_t(was.number)] < 0) layer.deleteField(was.number - 1);
 
-    std::vector<std::pair<int, const FieldRow*>> redefined;
+    std::vector<const FieldRow*> redefined;
     for (const FieldRow& row : rows)
-        if (isRedefined(row)) redefined.emplace_back(layer.fieldIndex(original(row).name), &row);
-    for (const auto& [field, row] : redefined)
-        if (row->name != original(*row).name) layer.renameField(field, layer.uniqueFieldName("#"), 0, 0);
-    for (const auto& [field, row] : redefined) layer.renameField(field, row->name, row->width, row->decimals);
+        if (isRedefined(row)) redefined.push_back(&row);
+    for (const FieldRow* row : redefined)
+        if (row->name != original(*row).name)
+            layer.renameField(placeOf[std::size_t(row->number)], layer.uniqueFieldName("#"), 0, 0);
+    for (const FieldRow* row : redefined)
+        layer.renameField(placeOf[std::size_t(row->number)], row->name, row->width, row->decimals);
 
-    for (const FieldRow& row : rows)
-        if (row.number == FieldRow::added && !isBlank(row))
-            layer.addField({row.name, fieldTypeNamed(row.type).value(), row.width, row.decimals});
+    std::vector<int> places;
+    for (const FieldRow& row : rows) {
+        if (isBlank(row))
+            places.push_back(-1);
+        else if (row.number == FieldRow::added)
+            places.push_back(layer.addField({row.name, fieldTypeNamed(row.type).value(), row.width, row.decimals}));
+        else
+            places.push_back(placeOf[std::size_t(row.number)]);
+    }
+    return places;
 }
 
 std::optional<QStringList> TableStructure::save(const std::vector<FieldRow>& rows) const {
     TGIS_LayerSHP layer(shapefile_);
-    edit(layer, rows);
+    const std::vector<int> places = edit(layer, rows);
     if (!layer.isModified()) return std::nullopt;
     // Whole names that a placeholder's side file would keep would be shown by nobody.
     const os::Path fieldFile = os::companion(toPath(shapefile_), ".shp.fld");
@@ -108,9 +124,10 @@ std::optional<QStringList> TableStructure::save(const std::vector<FieldRow>& row
     if (!keepsFieldFile && os::findFile(fieldFile)) os::removeFile(fieldFile);
 
     QStringList renamed;
-    for (const FieldRow& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const FieldRow& row = rows[i];
         if (isBlank(row)) continue;
-        const QString& stored = layer.fields().at(std::size_t(layer.fieldIndex(row.name))).name;
+        const QString& stored = layer.fields().at(std::size_t(places[i])).name;
         if (stored != row.name)
             renamed << QString("The table stores the field \"%1\" as \"%2\".").arg(row.name, stored);
     }

@@ -36,7 +36,8 @@ public:
     std::optional<QStringList> save(const std::vector<FieldRow>& rows) const;
 
 private:
-    void edit(mappack::TGIS_LayerSHP& layer, const std::vector<FieldRow>& rows) const;
+    /// The place of each row's field in the edited layer; -1 for a blank row.
+    std::vector<int> edit(mappack::TGIS_LayerSHP& layer, const std::vector<FieldRow>& rows) const;
     const FieldRow& original(const FieldRow& row) const { return tlDBFInfo.at(row.number - 1); }
     bool isRedefined(const FieldRow& row) const;
 

@@ -18,7 +18,7 @@ DrawingTool::DrawingTool(Workspace& workspace)
             .nextVertexFormat = "Add Shape Line > left click to point %d (right click to finish)",
             .fullText = "Add Shape Line > no more than 1000 points. right click to finish.",
             .doneFormat = "Add Shape Line > done > %d points.",
-            .tooFew = "Add Shape Line > a line needs 2 different points. left click to add more.",
+            .tooFew = "Add Shape Line > needs 2 different points (left click more)",
             .failure = "failed during save layer\r"},
       polygon_{.mode = MapToolMode::CREATE_NEWELEMENT_POLYGON,
                .sketch = {workspace, "_polygontmp"},
@@ -29,7 +29,7 @@ DrawingTool::DrawingTool(Workspace& workspace)
                .nextVertexFormat = "Add Shape Polygon > left click to point %d (right click to finish)",
                .fullText = "Add Shape Polygon > no more than 1000 points. right click to finish.",
                .doneFormat = "Add Shape Polygon > done > points : %d.",
-               .tooFew = "Add Shape Polygon > a polygon needs 3 different points. left click to add more.",
+               .tooFew = "Add Shape Polygon > needs 3 different points (left click more)",
                .failure = "failed to create layer.\r"} {}
 
 bool DrawingTool::isIn(MapToolMode mode) const {

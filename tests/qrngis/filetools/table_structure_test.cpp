@@ -157,5 +157,49 @@ print(*(f"{f.name} {f.type}{f.length}.{f.decimal_count}" for f in table.fields),
               "POP C20.0 RATE N6.2 NOTES M10.0 NAME N5.0 GONE D8.0 Ada 1.25 a long note 12345 None\n");
 }
 
+/// A table without a ".cpg" by hand: its language byte, fields and records.
+void writeTable(const os::Path& path, int language, const char* fields, const char* records) {
+    test::python(R"py(
+import ast, struct, sys
+fields, records = ast.literal_eval(sys.argv[3]), ast.literal_eval(sys.argv[4])
+size = 1 + sum(width for _, _, width, _ in fields)
+header = struct.pack("<4BIHH17xB2x", 3, 126, 1, 1, len(records), 33 + 32 * len(fields), size, int(sys.argv[2]))
+descriptors = b"".join(struct.pack("11sc4xBB14x", name.encode(), kind.encode(), width, decimals)
+                       for name, kind, width, decimals in fields)
+open(sys.argv[1], "wb").write(header + descriptors + b"\r" + b"".join(b" " + record.encode("cp1252")
+                                                                      for record in records) + b"\x1a")
+)py",
+                 {path, std::to_string(language), fields, records});
+}
+
+const char* const describeTable = R"py(
+import dbfread, sys
+table = dbfread.DBF(sys.argv[1], encoding="cp1252", recfactory=lambda pairs: [value for _, value in pairs])
+print(hex(open(sys.argv[1], "rb").read()[29]), *(f"{f.name} {f.type}{f.length}" for f in table.fields))
+print(*table)
+)py";
+
+TEST_F(StructureEditor, KeepsTheTablesEncodingAndMeasuresInItsBytes) {
+    writeTable(folder / "greek.dbf", 0x57, R"([("NAME", "C", 10, 0)])", R"(["Alpha     ", "Gämma     "])");
+    open("greek.dbf");
+    type(0, {"NAME", "Character", "4"});
+    EXPECT_THAT(press("SaveOperation1").toStdString(), HasSubstr("the table would hold it with width 5"));
+    type(0, {"NAME", "Character", "5"});
+    EXPECT_EQ(press("SaveOperation1"), "done.");
+    EXPECT_FALSE(os::findFile(folder / "greek.cpg"));
+    EXPECT_EQ(test::python(describeTable, {folder / "greek.dbf"}), "0x57 NAME C5\n['Alpha'] ['Gämma']\n");
+}
+
+TEST_F(StructureEditor, EditsFieldsOfOneNameEachInItsPlace) {
+    writeTable(folder / "twins.dbf", 0, R"([("Point_ID", "C", 12, 0), ("Point_ID", "N", 9, 0)])",
+               R"(["P-1               401", "P-2               402"])");
+    open("twins.dbf");
+    EXPECT_EQ(press("SaveOperation1"), "there is no update.");
+    type(1, {"Point_ID", "Numecric", "10"});
+    EXPECT_EQ(press("SaveOperation1"), "done.");
+    EXPECT_EQ(test::python(describeTable, {folder / "twins.dbf"}),
+              "0x0 Point_ID C12 Point_ID N10\n['P-1', 401] ['P-2', 402]\n");
+}
+
 }  // namespace
 }  // namespace qrngis

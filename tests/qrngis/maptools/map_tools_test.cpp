@@ -127,7 +127,7 @@ TEST_F(ShapeEditor, TellsEachStepOfADrawing) {
         {Polygons,
          {"Add Shape Polygon > left click to add 1st point.", "Add Shape Polygon > left click to point 2.",
           "Add Shape Polygon > left click to point 3 (right click to finish)",
-          "Add Shape Polygon > a polygon needs 3 different points. left click to add more."}}};
+          "Add Shape Polygon > needs 3 different points (left click more)"}}};
     for (const auto& [kind, steps] : cases) {
         startDrawing(kind);
         QStringList told = {said()};
@@ -143,12 +143,10 @@ TEST_F(ShapeEditor, TellsEachStepOfADrawing) {
 // Other programs call a ring of fewer than three different points, or a line of fewer than two, invalid.
 TEST_F(ShapeEditor, AShapeTooSmallToBeOneIsRefusedAndTheDrawingGoesOn) {
     const std::tuple<Kind, std::vector<std::vector<LatLon>>, QString> cases[] = {
-        {Lines,
-         {{wichita}, {wichita, wichita}},
-         "Add Shape Line > a line needs 2 different points. left click to add more."},
+        {Lines, {{wichita}, {wichita, wichita}}, "Add Shape Line > needs 2 different points (left click more)"},
         {Polygons,
          {{wichita}, {wichita, newYork}, {wichita, newYork, newYork}},
-         "Add Shape Polygon > a polygon needs 3 different points. left click to add more."}};
+         "Add Shape Polygon > needs 3 different points (left click more)"}};
     for (const auto& [kind, drawings, refusal] : cases) {
         for (const auto& places : drawings) {
             const TGIS_LayerVector& layer = startDrawing(kind);

@@ -149,7 +149,8 @@ file = None)",
 TEST(HeightsAndMeasures, ClipAndIntersectKeepThemInTheResultAndItsFile) {
     const test::TemporaryFolder folder;
     // The heights rise by 10 a unit eastwards, and so do the measures along the line.
-    writeWithGdal(folder / "terrain.shp", {"POLYGON Z ((0 0 10,0 2 10,2 2 30,2 0 30,0 0 10))"});
+    writeWithGdal(folder / "terrain.shp", {"POLYGON Z ((0 0 10,0 2 10,2 2 30,2 0 30,0 0 10),"
+                                           "(1.2 0.5 22,1.8 0.5 28,1.8 1.5 28,1.2 1.5 22,1.2 0.5 22))"});
     writeWithGdal(folder / "route.shp", {"LINESTRING M (0 1 0,4 1 40)"});
     writeWithGdal(folder / "wells.shp", {"POINT ZM (1.5 1 7 3)", "POINT ZM (0.5 1 8 4)"});
     const TGIS_LayerSHP terrain(toText(folder / "terrain.shp")), route(toText(folder / "route.shp")),
@@ -158,9 +159,10 @@ TEST(HeightsAndMeasures, ClipAndIntersectKeepThemInTheResultAndItsFile) {
     const ClippingUnion clipping = makeUnion(*frame, false);
 
     const std::pair<std::shared_ptr<TGIS_LayerVector>, std::vector<std::string>> cases[] = {
-        {clipLayers(all(terrain), clipping), {"POLYGON Z ((", "1 0 20", "1 2 20", "2 2 30", "2 0 30"}},
+        {clipLayers(all(terrain), clipping),
+         {"POLYGON Z ((", "1 0 20", "1 2 20", "2 2 30", "2 0 30", "1.2 0.5 22", "1.8 1.5 28"}},
         {intersectLayers(all(terrain), all(*frame), ShapeType::Polygon),
-         {"POLYGON Z ((", "1 0 20", "1 2 20", "2 2 30", "2 0 30"}},
+         {"POLYGON Z ((", "1 0 20", "1 2 20", "2 2 30", "2 0 30", "1.2 0.5 22", "1.8 1.5 28"}},
         {clipLayers(all(route), clipping), {"LINESTRING M (1 1 10,3 1 30)"}},
         {clipLayers(all(wells), clipping), {"POINT ZM (1.5 1.0 7 3)"}},
         {intersectLayers(all(route), all(*frame), ShapeType::Point), {"MULTIPOINT M ((1 1 10),(3 1 30))"}}};
