@@ -245,6 +245,40 @@ TEST_F(UpdateTest, AKillAtAnyMomentLeavesAProgramThatStarts) {
     EXPECT_EQ(os::readFile(installation / "reset.ini"), "new");
 }
 
+TEST_F(UpdateTest, ASuccessfulUpdateRemovesWhatKilledOnesLeft) {
+    publishStandIn();
+    makeProgram("/bin/true", program, "1");
+    const auto works = [&] {
+        return std::ranges::count_if(fs::directory_iterator(installation.path()), [](const auto& entry) {
+            return entry.path().filename().string().starts_with(".update-");
+        });
+    };
+    for (int killed = 0; killed < 2; ++killed)
+        test::Child([&] {
+            Installation update(installation.path(), program);
+            copy(archive, update.archive());
+            update.stage();
+            _exit(1);
+            return 0;
+        }).wait();
+    ASSERT_EQ(works(), 2);
+    const Installation running(installation.path(), program);
+    os::writeFile(running.archive(), "still downloading");
+
+    Installation update(installation.path(), program);
+    copy(archive, update.archive());
+    update.stage();
+    update.install();
+    EXPECT_EQ(version(), "2");
+    EXPECT_EQ(works(), 2);
+    for (const auto& entry : fs::directory_iterator(installation.path())) {
+        if (!entry.path().filename().string().starts_with(".update-")) continue;
+        EXPECT_TRUE(entry.path() == running.archive().parent_path() || entry.path() == update.archive().parent_path())
+            << entry.path();
+    }
+    EXPECT_EQ(os::readFile(running.archive()), "still downloading");
+}
+
 TEST_F(UpdateTest, OnlyProcessesOfThatVeryFileAreEnded) {
     const os::Path other = installation / "QRNGIS";
     for (const os::Path& copy : {program, other}) fs::copy_file("/bin/sleep", copy);
