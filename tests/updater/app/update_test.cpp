@@ -298,7 +298,10 @@ TEST_F(UpdateTest, AQrngisOfAnotherUserIsNeverReplacedUnderIt) {
     constexpr uid_t qrngisUser = 64993, updaterUser = 64994;
     publishStandIn();
     makeProgram("/bin/sleep", program, "1");
-    fs::copy_file("/bin/sleep", installation / "other");
+    // Another installation's, of the same name.
+    const os::Path other = installation / "elsewhere/qrngis";
+    fs::create_directories(other.parent_path());
+    fs::copy_file("/bin/sleep", other);
     chmod(installation.path().c_str(), 0777);
     const os::Path copied = installation / "latest.zip";
     fs::copy_file(archive, copied);
@@ -324,9 +327,8 @@ TEST_F(UpdateTest, AQrngisOfAnotherUserIsNeverReplacedUnderIt) {
         return std::pair(status, test::snapshot(installation.path()) == before);
     };
 
-    test::Child bystander(
-        asUser(qrngisUser, [&] { return execl((installation / "other").c_str(), "x", "100", nullptr); }));
-    ASSERT_TRUE(test::eventually([&] { return FindProcessIdByPath(installation / "other") > 0; }));
+    test::Child bystander(asUser(qrngisUser, [&] { return execl(other.c_str(), other.c_str(), "100", nullptr); }));
+    ASSERT_TRUE(test::eventually([&] { return FindProcessIdByPath(other) > 0; }));
     test::Child running(asUser(qrngisUser, [&] { return execl(program.c_str(), "qrngis", "100", nullptr); }));
     ASSERT_TRUE(test::eventually([&] { return FindProcessIdByPath(program) > 0; }));
     EXPECT_EQ(update(), std::pair(3, true));
