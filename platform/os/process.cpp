@@ -63,22 +63,35 @@ bool startProcess(const Path& program, const std::vector<std::string>& arguments
 
 namespace {
 
-/// Whether process `id` may run `program`: it does, or it is another user's whose file can't be seen and whose name is
-/// that of the program.
+/// The start of a file of /proc, whose size reads as 0.
+std::string procText(const Path& file) {
+    std::string text(4096, '\0');
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t size = descriptor < 0 ? -1 : ::read(descriptor, text.data(), text.size());
+    if (descriptor >= 0) ::close(descriptor);
+    text.resize(size_t(std::max<ssize_t>(size, 0)));
+    return text;
+}
+
+/// Whether a process may run `program`: it does, or it is another user's whose file can't be seen, that bears the
+/// program's name, and that nothing shows to run another file.
 bool mayRun(const Path& process, const Path& program) {
     std::error_code error;
     if (fs::equivalent(process / "exe", program, error)) return true;
     struct stat status = {};
     if (stat((process / "exe").c_str(), &status) == 0 || errno != EACCES) return false;
     // The kernel keeps the first 15 bytes of the file's name.
-    // Its size reads as 0.
-    std::string name(64, '\0');
-    const int descriptor = ::open((process / "comm").c_str(), O_RDONLY | O_CLOEXEC);
-    const ssize_t size = descriptor < 0 ? -1 : ::read(descriptor, name.data(), name.size());
-    if (descriptor >= 0) ::close(descriptor);
-    name.resize(size_t(std::max<ssize_t>(size, 0)));
+    std::string name = procText(process / "comm");
     if (name.ends_with('\n')) name.pop_back();
-    return !name.empty() && name == program.filename().native().substr(0, 15);
+    if (name.empty() || name != program.filename().native().substr(0, 15)) return false;
+    // A program started by its full path has it as its first argument.
+    const std::string first = procText(process / "cmdline").c_str();
+    if (Path(first).is_absolute() && fs::exists(first, error) && !fs::equivalent(first, program, error)) return false;
+    // A file that some process runs can't be opened for writing.
+    const int descriptor = ::open(program.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) return errno != ENOENT;
+    ::close(descriptor);
+    return false;
 }
 
 }  // namespace
@@ -90,7 +103,7 @@ std::optional<std::vector<int>> processesRunning(const Path& program) {
     std::vector<int> ids;
     for (; entry != fs::directory_iterator(); entry.increment(error)) {
         const int id = std::atoi(entry->path().filename().c_str());
-        if (id > 0 && id != getpid() && mayRun(entry->path(), program)) ids.push_back(id);
+        if (id > 0 && mayRun(entry->path(), program)) ids.push_back(id);
     }
     std::ranges::sort(ids);
     return ids;

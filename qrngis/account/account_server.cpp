@@ -178,25 +178,29 @@ void AccountServer::transfer(const std::function<void(const sql::Connection&)>& 
     const sql::Connection* moving = nullptr;  // while the work runs
     qint64 before = 0;
     bool connected = false;
+    bool lost = false;
     std::atomic<bool> done = false;
     std::exception_ptr failure;
     std::thread worker([&] {
+        std::optional<sql::Connection> connection;
         try {
-            sql::Connection connection = sql::Connection::toServer(address_);
-            connection.setAnswerLimit(answerLimit_);
+            connection = sql::Connection::toServer(address_);
+            connection->setAnswerLimit(answerLimit_);
             {
                 const std::scoped_lock lock(mutex);
-                moving = &connection;
-                before = connection.traffic();
+                moving = &*connection;
+                before = connection->traffic();
                 connected = true;
             }
             const auto gone = qScopeGuard([&] {
                 const std::scoped_lock lock(mutex);
                 moving = nullptr;
             });
-            work(connection);
+            work(*connection);
         } catch (...) {
             failure = std::current_exception();
+            // A server that died or restarted meanwhile; not tried again, as it may have kept what was sent.
+            lost = connection && !connection->answers();
         }
         done = true;
     });
@@ -213,7 +217,7 @@ void AccountServer::transfer(const std::function<void(const sql::Connection&)>& 
     try {
         std::rethrow_exception(failure);
     } catch (const sql::Error& error) {
-        if (error.timedOut() || !connected) throw Unreachable();
+        if (error.timedOut() || !connected || lost) throw Unreachable();
         throw;
     }
 }

@@ -84,6 +84,14 @@ void StallingRelay::stallAfter(const std::string& text, std::size_t more) {
     wake();
 }
 
+void StallingRelay::cutAfter(const std::string& text, std::size_t more) {
+    {
+        const std::scoped_lock lock(mutex_);
+        trigger_ = Trigger{text, more, true};
+    }
+    wake();
+}
+
 void StallingRelay::relay(std::chrono::steady_clock::time_point end) {
     std::list<Pair> pairs;
     std::string seen;  // the end of what went to the server, to find a trigger's text in
@@ -175,7 +183,11 @@ void StallingRelay::relay(std::chrono::steady_clock::time_point end) {
                 pair->pending[other] += data.substr(0, passing);
                 pair->held[other] += data.substr(passing);
                 *budget -= passing;
-                if (*budget == 0) {
+                if (*budget == 0 && trigger_->cut) {
+                    for (Pair& each : pairs) each.closed = true;
+                    trigger_.reset();
+                    budget.reset();
+                } else if (*budget == 0) {
                     stalled_ = true;
                     wasStalled = true;
                 }

@@ -23,11 +23,14 @@ public:
     void resume();
     /// Lets bytes pass until `text` has gone to the server and after it `more` bytes either way, then stalls.
     void stallAfter(const std::string& text, std::size_t more = 0);
+    /// The same, but then closes both ends of every connection, as a server does that is killed.
+    void cutAfter(const std::string& text, std::size_t more = 0);
 
 private:
     struct Trigger {
         std::string text;
         std::size_t more = 0;
+        bool cut = false;
     };
 
     void relay(std::chrono::steady_clock::time_point end);

@@ -13,6 +13,28 @@ namespace {
 
 constexpr auto executable = fs::perms(0111);
 constexpr std::string_view workPrefix = ".update-";
+constexpr const char* inUseName = "in-use";
+
+/// The work folders of other updates that no running updater holds.
+void removeAbandoned(const os::Path& folder, const os::Path& own) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; entry != end; entry.increment(error)) {
+        const os::Path work = entry->path();
+        std::error_code ignored;
+        if (work == own || !work.filename().native().starts_with(workPrefix) ||
+            !fs::is_directory(entry->symlink_status(ignored)))
+            continue;
+        try {
+            const os::File held = os::File::open(work / inUseName, os::Access::ReadWrite, os::Share::Exclusive);
+        } catch (const os::FileError& failure) {
+            // One that has only just begun holds no mark yet.
+            const bool young =
+                fs::file_time_type::clock::now() - entry->last_write_time(ignored) < std::chrono::minutes(1);
+            if (failure.code() != os::FileNotFound || young) continue;
+        }
+        fs::remove_all(work, ignored);
+    }
+}
 
 /// The changes made so far. Unless they are kept, they are undone with this object, as far as they can be.
 class Changes {
@@ -54,7 +76,10 @@ private:
 }  // namespace
 
 Installation::Installation(const os::Path& folder, const os::Path& program)
-    : folder_(fs::canonical(folder)), program_(fs::weakly_canonical(program)), work_(folder_, workPrefix) {
+    : folder_(fs::canonical(folder)),
+      program_(fs::weakly_canonical(program)),
+      work_(folder_, workPrefix),
+      inUse_(os::File::createNew(work_ / inUseName)) {
     os::removeLeftoverFolders(folder_, workPrefix);
 }
 
@@ -92,6 +117,7 @@ void Installation::install() {
     Changes changes(work_.path());
     for (const auto& [staged, place] : moves_) changes.move(staged, place);
     changes.keep();
+    removeAbandoned(folder_, work_.path());
 }
 
 }  // namespace updater

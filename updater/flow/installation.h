@@ -21,13 +21,15 @@ public:
     void endProgram(std::chrono::milliseconds patience = std::chrono::seconds(10)) const;
 
     /// Renames the staged files into place, the program last, so that a kill at any moment leaves one that starts and
-    /// that offers the update again. After a failure the old files are put back.
+    /// that offers the update again. After a failure the old files are put back; after success, what earlier updates
+    /// that were killed left behind is removed.
     void install();
 
 private:
     os::Path folder_;
     os::Path program_;
     os::TemporaryFolder work_;
+    os::File inUse_;  ///< Held while this update runs, so that no other takes its folder for a leftover.
     std::vector<std::pair<os::Path, os::Path>> moves_;  ///< From the staged file to its place.
 };
 

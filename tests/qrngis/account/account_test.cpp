@@ -397,6 +397,39 @@ TEST_P(Stalls, DuringTheProjectListAndTheTransfers) {
     EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
+TEST_P(Stalls, AServerKilledDuringATransferGetsTheStepsMessage) {
+    useLogin("ann", "Secret");
+    start();
+    choose("menuItemOpenServerProject");
+    QWidget& projects = form("TfrmProjectManager");
+    const std::string content = "[Project]\r\nVersion=1\r\n;" + std::string(4 << 20, 'x') +
+                                "\n[Layer 1]\nPath=" + test::sample("states.shp").string();
+    const os::Path file = folder / "Desktop_a.ttkgp";
+    os::writeFile(file, content);
+    const auto upload = [&] {
+        dialogs.choices = {{file}};
+        test::click(projects, "bbtnUploadProjectFile");
+    };
+    dialogs.takeMessages();
+    relay->cutAfter("t_userfile", 1 << 20);
+    upload();
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("upload error\r" + QString(file.c_str())));
+    EXPECT_TRUE(test::eventually(
+        [&] { return stored("SELECT COUNT(*) FROM pg_stat_activity WHERE query LIKE 'INSERT%'").toInt() == 0; }));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM t_userfile").toInt(), 0);
+
+    upload();
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("OK"));
+    relay->cutAfter("SELECT FILEBIN", 100000);
+    const QStringList before = layerNames();
+    test::click(projects, "bbtnSelect");
+    EXPECT_THAT(dialogs.takeMessages(), ElementsAre("failed download project file."));
+    EXPECT_EQ(layerNames(), before);
+    test::click(projects, "bbtnSelect");
+    EXPECT_THAT(layerNames(), ElementsAre("states"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
 TEST_P(Stalls, ATransferTellsHowFarItHasCome) {
     AccountServer server(workspace().settings().deployment.accountServer);
     ASSERT_TRUE(server.ConnectAccountServer());

@@ -245,6 +245,40 @@ TEST_F(UpdateTest, AKillAtAnyMomentLeavesAProgramThatStarts) {
     EXPECT_EQ(os::readFile(installation / "reset.ini"), "new");
 }
 
+TEST_F(UpdateTest, ASuccessfulUpdateRemovesWhatKilledOnesLeft) {
+    publishStandIn();
+    makeProgram("/bin/true", program, "1");
+    const auto works = [&] {
+        return std::ranges::count_if(fs::directory_iterator(installation.path()), [](const auto& entry) {
+            return entry.path().filename().string().starts_with(".update-");
+        });
+    };
+    for (int killed = 0; killed < 2; ++killed)
+        test::Child([&] {
+            Installation update(installation.path(), program);
+            copy(archive, update.archive());
+            update.stage();
+            _exit(1);
+            return 0;
+        }).wait();
+    ASSERT_EQ(works(), 2);
+    const Installation running(installation.path(), program);
+    os::writeFile(running.archive(), "still downloading");
+
+    Installation update(installation.path(), program);
+    copy(archive, update.archive());
+    update.stage();
+    update.install();
+    EXPECT_EQ(version(), "2");
+    EXPECT_EQ(works(), 2);
+    for (const auto& entry : fs::directory_iterator(installation.path())) {
+        if (!entry.path().filename().string().starts_with(".update-")) continue;
+        EXPECT_TRUE(entry.path() == running.archive().parent_path() || entry.path() == update.archive().parent_path())
+            << entry.path();
+    }
+    EXPECT_EQ(os::readFile(running.archive()), "still downloading");
+}
+
 TEST_F(UpdateTest, OnlyProcessesOfThatVeryFileAreEnded) {
     const os::Path other = installation / "QRNGIS";
     for (const os::Path& copy : {program, other}) fs::copy_file("/bin/sleep", copy);
@@ -264,7 +298,10 @@ TEST_F(UpdateTest, AQrngisOfAnotherUserIsNeverReplacedUnderIt) {
     constexpr uid_t qrngisUser = 64993, updaterUser = 64994;
     publishStandIn();
     makeProgram("/bin/sleep", program, "1");
-    fs::copy_file("/bin/sleep", installation / "other");
+    // Another installation's, of the same name.
+    const os::Path other = installation / "elsewhere/qrngis";
+    fs::create_directories(other.parent_path());
+    fs::copy_file("/bin/sleep", other);
     chmod(installation.path().c_str(), 0777);
     const os::Path copied = installation / "latest.zip";
     fs::copy_file(archive, copied);
@@ -290,9 +327,8 @@ TEST_F(UpdateTest, AQrngisOfAnotherUserIsNeverReplacedUnderIt) {
         return std::pair(status, test::snapshot(installation.path()) == before);
     };
 
-    test::Child bystander(
-        asUser(qrngisUser, [&] { return execl((installation / "other").c_str(), "x", "100", nullptr); }));
-    ASSERT_TRUE(test::eventually([&] { return FindProcessIdByPath(installation / "other") > 0; }));
+    test::Child bystander(asUser(qrngisUser, [&] { return execl(other.c_str(), other.c_str(), "100", nullptr); }));
+    ASSERT_TRUE(test::eventually([&] { return FindProcessIdByPath(other) > 0; }));
     test::Child running(asUser(qrngisUser, [&] { return execl(program.c_str(), "qrngis", "100", nullptr); }));
     ASSERT_TRUE(test::eventually([&] { return FindProcessIdByPath(program) > 0; }));
     EXPECT_EQ(update(), std::pair(3, true));
