@@ -139,8 +139,8 @@ void TGIS_LayerSHP::save() {
 
 TGIS_LayerSHP::Dimensions TGIS_LayerSHP::dimensions() const {
     if (!shp::hasHeights(typeCode_) && !shp::hasMeasures(typeCode_)) return {};
-    if (stampOf(toPath(path())) != stamp_)
-        throw Error("Its files have changed since it was opened. Open it again to write its heights and measures.");
+    // The layer holds them too, as they were read.
+    if (stampOf(toPath(path())) != stamp_) return {};
     return {std::make_unique<ShpFile>(toPath(path())), storedRowCount()};
 }
 
