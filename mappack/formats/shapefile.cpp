@@ -139,14 +139,14 @@ void TGIS_LayerSHP::save() {
 
 TGIS_LayerSHP::Dimensions TGIS_LayerSHP::dimensions() const {
     if (!shp::hasHeights(typeCode_) && !shp::hasMeasures(typeCode_)) return {};
-    if (stampOf(toPath(path())) != stamp_)
-        throw Error("Its files have changed since it was opened. Open it again to write its heights and measures.");
+    // The layer holds them too, as they were read.
+    if (stampOf(toPath(path())) != stamp_) return {};
     return {std::make_unique<ShpFile>(toPath(path())), storedRowCount()};
 }
 
 std::vector<Field> TGIS_LayerSHP::fieldsToSave() const {
     const std::vector<Row> rows = rowsToSave();
-    return DbfWriter(data().attributes, rows, table_ ? table_->encoding() : TextEncoding(), table_.get())
+    return DbfWriter(data().attributes, rows, table_ ? table_->encoding() : TextEncoding::utf8(), table_.get())
         .writtenFields();
 }
 
@@ -170,10 +170,11 @@ void TGIS_LayerSHP::writeEdits() const {
             {*data().geometries, rows, {{}, {}}, defaultShapeType(), &original, storedRowCount(), data().heights.get()},
             {});
     }
-    const TextEncoding encoding = table_ ? table_->encoding() : TextEncoding();
+    // A new table is UTF-8, like every other that is written anew; an old one keeps its encoding where it can.
+    const TextEncoding encoding = table_ ? table_->encoding() : TextEncoding::utf8();
     const DbfWriter writer(data().attributes, rows, encoding, table_.get());
     staged.writeTable(writer, data().deleted);
-    if (writer.encoding() != encoding) staged.writeText(".cpg", writer.encoding().cpgText());
+    if (!table_ || writer.encoding() != encoding) staged.writeText(".cpg", writer.encoding().cpgText());
     staged.commit();
 }
 

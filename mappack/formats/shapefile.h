@@ -27,8 +27,8 @@ public:
     /// The fields as `save` would write them now, widened to fit their values and with names that a table holds.
     std::vector<Field> fieldsToSave() const;
 
-    /// The heights and measures, which only the file keeps: its ".shp" as it was read, whose records are the first
-    /// `rows` rows. No file for one that has none. Throws if the files have changed since.
+    /// The records that hold the heights and measures as they are stored: its ".shp" as it was read, whose records are
+    /// the first `rows` rows. No file for one that has none, or if the files have changed since.
     struct Dimensions {
         std::unique_ptr<const ShpFile> file;
         std::size_t rows = 0;

@@ -101,6 +101,20 @@ TEST_F(Shapefile, TextFollowsTheDeclaredOrAssumedEncoding) {
     writeShapefile(path, *named("Doña"), {.codePage = 1252});
     os::removeFile(folder / "out.cpg");
     EXPECT_EQ(TGIS_LayerSHP(path).value(1, 0), Value("Doña"));
+
+    // A table that declares nothing keeps doing so where its text allows; one written anew is UTF-8.
+    TGIS_LayerSHP undeclared(path);
+    undeclared.setValue(1, 0, "Müller");
+    undeclared.save();
+    EXPECT_FALSE(os::findFile(folder / "out.cpg"));
+    EXPECT_THAT(os::readFile(folder / "out.dbf"), HasSubstr("M\xFCller"));
+    EXPECT_EQ(TGIS_LayerSHP(path).value(1, 0), Value("Müller"));
+    os::removeFile(folder / "out.dbf");
+    TGIS_LayerSHP tableless(path);
+    tableless.setValue(1, tableless.addField({"NAME", FieldType::String}), "Doña");
+    tableless.save();
+    EXPECT_EQ(os::readFile(folder / "out.cpg"), "UTF-8");
+    EXPECT_THAT(ogrinfo(shp), HasSubstr("NAME (String) = Doña"));
 }
 
 TEST_F(Shapefile, ReplacesOnlyItsOwnFilesInWhateverCase) {

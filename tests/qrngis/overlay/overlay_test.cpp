@@ -176,6 +176,11 @@ TEST(HeightsAndMeasures, ClipAndIntersectKeepThemInTheResultAndItsFile) {
         for (const std::string& part : expected) EXPECT_THAT(shape, HasSubstr(part));
         EXPECT_THAT(shape, Not(HasSubstr(" 0,")));
     }
+
+    // Another program has changed the files since they were read; the layer still has what it read.
+    writeWithGdal(folder / "terrain.shp", {"POLYGON ((5 5,5 6,6 6,5 5))"});
+    exportLayer(terrain, {toText(folder / "exported.shp"), terrain.coordinateSystem()});
+    EXPECT_THAT(ogrinfo(folder / "exported.shp"), HasSubstr("POLYGON Z ((0 0 10,0 2 10,2 2 30,2 0 30,0 0 10),"));
 }
 
 TEST(Export, RefusesToConvertALayerThatHasNoCoordinateSystem) {
