@@ -298,6 +298,8 @@ TEST_F(UpdateTest, AQrngisOfAnotherUserIsNeverReplacedUnderIt) {
     constexpr uid_t qrngisUser = 64993, updaterUser = 64994;
     publishStandIn();
     makeProgram("/bin/sleep", program, "1");
+    // So that the updater can tell whether anyone runs it, whatever other users run under that name.
+    fs::permissions(program, fs::perms(0777));
     // Another installation's, of the same name.
     const os::Path other = installation / "elsewhere/qrngis";
     fs::create_directories(other.parent_path());
