@@ -45,26 +45,14 @@ void syncFolder(const Path& folder) {
     ::close(descriptor);
 }
 
-/// Readies `staged` to take the place of `target`: on the disk, and with the same permissions and, as far as this user
-/// may give them, the same owner and group. A new file may be read and written by all who may write its folder.
+/// Readies `staged` to take the place of `target`: on the disk, and with the permissions that `matchPermissions` gives.
 void prepare(const Path& staged, const Path& target, Readers readers = Readers::Unchanged) {
     struct stat old = {};
     if (stat(target.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode)) throw FileError(FileCall::Write, target, EISDIR);
         if (access(target.c_str(), W_OK) != 0) throw FileError(FileCall::Write, target, errno);
-        if (chown(staged.c_str(), old.st_uid, old.st_gid) != 0) [[maybe_unused]]
-            const int ignored = chown(staged.c_str(), uid_t(-1), old.st_gid);
-        chmod(staged.c_str(), old.st_mode & 0777);
-    } else if (struct stat folder = {}, made = {};
-               stat(folderOf(target).c_str(), &folder) == 0 && stat(staged.c_str(), &made) == 0) {
-        mode_t mode = made.st_mode & 0777;
-        if (folder.st_mode & S_IWGRP) {
-            mode |= S_IRGRP | S_IWGRP;
-            [[maybe_unused]] const int ignored = chown(staged.c_str(), uid_t(-1), folder.st_gid);
-        }
-        if (folder.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
-        chmod(staged.c_str(), mode);
     }
+    matchPermissions(staged, target);
     if (readers == Readers::OwnerOnly) chmod(staged.c_str(), 0600);
     // Not through File: the caller may still hold the staged file exclusively.
     fileCall(FileCall::Sync, target, [&] {
@@ -103,6 +91,23 @@ File openAbandoned(const Path& journal) {
 }
 
 }  // namespace
+
+void matchPermissions(const Path& staged, const Path& target) {
+    struct stat old = {}, folder = {}, made = {};
+    if (stat(target.c_str(), &old) == 0) {
+        if (chown(staged.c_str(), old.st_uid, old.st_gid) != 0) [[maybe_unused]]
+            const int ignored = chown(staged.c_str(), uid_t(-1), old.st_gid);
+        chmod(staged.c_str(), old.st_mode & 0777);
+    } else if (stat(folderOf(target).c_str(), &folder) == 0 && stat(staged.c_str(), &made) == 0) {
+        mode_t mode = made.st_mode & 0777;
+        if (folder.st_mode & S_IWGRP) {
+            mode |= S_IRGRP | S_IWGRP;
+            [[maybe_unused]] const int ignored = chown(staged.c_str(), uid_t(-1), folder.st_gid);
+        }
+        if (folder.st_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
+        chmod(staged.c_str(), mode);
+    }
+}
 
 Path throughLinks(const Path& path) {
     std::error_code error;

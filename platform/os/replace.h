@@ -7,6 +7,10 @@ namespace os {
 /// The file that a write to `path` would change.
 Path throughLinks(const Path& path);
 
+/// Gives `staged` what a replacement of `target` keeps: its mode and group, and its owner where this user may give it.
+/// A new file may be read and written by all who may write its folder.
+void matchPermissions(const Path& staged, const Path& target);
+
 /// Who may read a replaced file: those who could before, or the user alone.
 enum class Readers { Unchanged, OwnerOnly };
 

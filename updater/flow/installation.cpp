@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/os/leftovers.h"
+#include "platform/os/replace.h"
 #include "updater/archive/zip_file.h"
 #include "updater/flow/process_control.h"
 
@@ -11,7 +12,6 @@ namespace updater {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr auto executable = fs::perms(0111);
 constexpr std::string_view workPrefix = ".update-";
 constexpr const char* inUseName = "in-use";
 
@@ -93,9 +93,8 @@ void Installation::stage() {
         const os::Path place = pathWithin(folder_, entry.path().lexically_relative(staging));
         if (fs::is_directory(place))
             throw std::runtime_error("The release has a file in place of the folder " + place.string() + ".");
-        // An archive that was not made on Unix has no executable bits.
-        if (fs::exists(place))
-            fs::permissions(entry, fs::status(place).permissions() & executable, fs::perm_options::add);
+        // A file keeps its permissions; an archive that was not made on Unix has no executable bits.
+        os::matchPermissions(entry, place);
         os::File::open(entry).sync();
         moves_.emplace_back(entry, place);
     }

@@ -298,6 +298,8 @@ TEST_F(UpdateTest, AQrngisOfAnotherUserIsNeverReplacedUnderIt) {
     constexpr uid_t qrngisUser = 64993, updaterUser = 64994;
     publishStandIn();
     makeProgram("/bin/sleep", program, "1");
+    // So that the updater can tell whether anyone runs it, whatever other users run under that name.
+    fs::permissions(program, fs::perms(0777));
     // Another installation's, of the same name.
     const os::Path other = installation / "elsewhere/qrngis";
     fs::create_directories(other.parent_path());
@@ -336,8 +338,13 @@ TEST_F(UpdateTest, AQrngisOfAnotherUserIsNeverReplacedUnderIt) {
     EXPECT_GT(FindProcessIdByPath(program), 0);
 
     running.kill();
+    fs::permissions(installation / "reset.ini", fs::perms(0666));
     EXPECT_EQ(update(), std::pair(0, false));
     EXPECT_EQ(version(), "2");
+    // What the other user installed, they may still change.
+    EXPECT_EQ(os::readFile(installation / "reset.ini"), "new");
+    for (const auto& [name, mode] : {std::pair("reset.ini", 0666), {"qrngis", 0777}, {"Norvane", 0666}})
+        EXPECT_EQ(fs::status(installation / name).permissions(), fs::perms(mode)) << name;
 }
 
 TEST_F(UpdateTest, TheWindowNeedsAProgramWithAnAddressAndKeepsItsSettings) {
