@@ -126,19 +126,23 @@ void assignField(TVkDbf& table, std::string_view fieldName, std::string_view val
     PacedProgress pace(progress, static_cast<std::int32_t>(visible.size()));
     // Going to a record by its number is slow in a tag with many equal keys.
     const int order = table.CurrentOrder();
-    // The values that were replaced, so that a command that fails halfway changes no record.
-    std::vector<std::pair<std::int32_t, std::string>> replaced;
+    // The values that were replaced, in the order of `visible`, so that a command that fails halfway changes no
+    // record. They are kept end to end: a table of millions of records must not need a string for each.
+    std::string replaced;
+    std::vector<std::size_t> ends;
+    ends.reserve(visible.size());
     bool whole = false;
     const auto assign = [&] {
         if (order != 0) table.SetOrderTo(0);
         for (const std::int32_t recNo : visible) {
             table.Go(recNo);
             if (failed()) return;
-            std::string before = table.GetCField(fieldName);
+            const std::string before = table.GetCField(fieldName);
             table.SetCField(fieldName, value);
             table.Post();
             if (failed()) return;
-            replaced.emplace_back(recNo, std::move(before));
+            replaced += before;
+            ends.push_back(replaced.size());
             pace.step();
         }
         whole = true;
@@ -147,10 +151,11 @@ void assignField(TVkDbf& table, std::string_view fieldName, std::string_view val
         const UncheckedScope unchecked;
         table.Cancel();
         keepingError([&] {
-            for (auto entry = replaced.rbegin(); entry != replaced.rend() && !failed(); ++entry) {
-                table.Go(entry->first);
+            for (std::size_t done = ends.size(); done > 0 && !failed(); --done) {
+                table.Go(visible[done - 1]);
                 if (failed()) break;
-                table.SetCField(fieldName, entry->second);
+                const std::size_t begin = done > 1 ? ends[done - 2] : 0;
+                table.SetCField(fieldName, std::string_view(replaced).substr(begin, ends[done - 1] - begin));
                 table.Post();
             }
         });
