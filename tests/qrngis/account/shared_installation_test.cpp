@@ -66,14 +66,15 @@ protected:
         Settings settings(folder);
         settings.LoadMainSettings();
         settings.LoadSavedLogin();
-        std::string report = "stored: " + settings.environment.login_userid.toStdString() + "\nstaff: " +
-                             settings.deployment.staff.join(",").toStdString();
+        std::string report = "stored: " + settings.environment.login_userid.toStdString() +
+                             "\nstaff: " + settings.deployment.staff.join(",").toStdString();
         AccountServer server(settings.deployment.accountServer);
         if (!server.ConnectAccountServer()) return report + "\nno server";
         if (id == "ann")  // as the administrator would
             sql::Connection::toSqlite(folder / "accounts.sqlite", sql::OpenMode::ReadWrite)
-                .run("INSERT OR IGNORE INTO t_user (id, userid, password, username, code, userlevel) VALUES (1, 'ann', "
-                     "'Secret', 'Ann', '00001', 9), (2, 'bob', 'pw', 'Bob', '00002', 1)");
+                .run(
+                    "INSERT OR IGNORE INTO t_user (id, userid, password, username, code, userlevel) VALUES (1, 'ann', "
+                    "'Secret', 'Ann', '00001', 9), (2, 'bob', 'pw', 'Bob', '00002', 1)");
         const auto user = server.MatchUserRow(id, password);
         report += "\nsigned in: " + (user ? user->name.toStdString() : "nobody");
         settings.environment.login_userid = id;
@@ -88,11 +89,9 @@ protected:
 };
 
 TEST_F(SharedInstallation, EachUserSignsInAsThemselvesAndKeepsTheFiles) {
-    EXPECT_EQ(as(ann, [&] { return run(program.path(), "ann", "Secret"); }),
-              "stored: \nstaff: ann\nsigned in: Ann");
+    EXPECT_EQ(as(ann, [&] { return run(program.path(), "ann", "Secret"); }), "stored: \nstaff: ann\nsigned in: Ann");
     EXPECT_EQ(as(bob, [&] { return run(program.path(), "bob", "pw"); }), "stored: \nstaff: ann\nsigned in: Bob");
-    EXPECT_EQ(as(ann, [&] { return run(program.path(), "ann", "Secret"); }),
-              "stored: ann\nstaff: ann\nsigned in: Ann");
+    EXPECT_EQ(as(ann, [&] { return run(program.path(), "ann", "Secret"); }), "stored: ann\nstaff: ann\nsigned in: Ann");
     EXPECT_EQ(as(bob, [&] { return run(program.path(), "bob", "pw"); }), "stored: bob\nstaff: ann\nsigned in: Bob");
 
     // The administrator's file stays theirs, and what the users made is the group's.
