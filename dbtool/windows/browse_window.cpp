@@ -4,6 +4,7 @@
 
 #include "dbengine/base/files.h"
 #include "dbengine/base/paths.h"
+#include "dbengine/base/scope_exit.h"
 #include "dbtool/controls/ansi_text.h"
 #include "dbtool/controls/choice_boxes.h"
 #include "dbtool/controls/column_editor.h"
@@ -202,10 +203,7 @@ void Tfrmdbrowse::OpenButtonClick() {
     if (!chosen) return;
     closeTable();
     VkDbf1.SetDbfFileName(FExpand(chosen->native()));
-    VkDbf1.ReadOnly = VkGrid1->ReadOnly = readOnly;
-    VkMemo1->setReadOnly(readOnly);
-    setWindowTitle(readOnly ? "dBrowse       [File is open ReadOnly]" : "dBrowse       [DblClick to edit memos]");
-    checked([this] { VkDbf1.Open(); });
+    if (!openTable(readOnly)) return;
     try {
         FSorted = useProductionIndex();
     } catch (const EVarkelError&) {
@@ -221,6 +219,38 @@ void Tfrmdbrowse::OpenButtonClick() {
     fillFieldListManager();
     VkGrid1->SetCol(0);
     VkGrid1->setFocus();
+}
+
+bool Tfrmdbrowse::openTable(bool readOnly) {
+    int failure = 0;
+    const auto open = [&](bool readOnly) {
+        VkDbf1.ReadOnly = VkGrid1->ReadOnly = readOnly;
+        VkMemo1->setReadOnly(readOnly);
+        setWindowTitle(readOnly ? "dBrowse       [File is open ReadOnly]" : "dBrowse       [DblClick to edit memos]");
+        checked([&] {
+            try {
+                VkDbf1.Open();
+            } catch (const EVarkelError&) {
+                failure = errorState.DbfError;
+                throw;
+            }
+        });
+    };
+    try {
+        open(readOnly);
+        return true;
+    } catch (const EVarkelError& error) {
+        if (failure != errUnexpectedEof) throw;
+        ui::ShowError(QString::fromStdString(error.what()));
+    }
+    // A table that has lost records at its end may still be read, but a write would make its header agree with the
+    // loss: it opens only read-only, with the records that are there.
+    if (ChoiceBox("Open", '!', "This database ends before the records that its header counts",
+                  "Open_ReadOnly Cancel") != 'O')
+        return false;
+    const ScopedValue<bool> repair(VkDbf1.AutoFixRecCount, true);
+    open(true);
+    return true;
 }
 
 void Tfrmdbrowse::closeTable() {

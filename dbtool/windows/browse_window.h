@@ -49,6 +49,8 @@ private:
     bool FormCloseQuery() override;
 
     void OpenButtonClick();
+    /// Opens the chosen table; false when it stays closed.
+    bool openTable(bool readOnly);
     void closeTable();
     bool useProductionIndex();
     bool goOnWithoutProductionIndex(bool discard);

@@ -167,6 +167,35 @@ TEST_F(BrowseWindow, OpensATableWhoseIndexIsDamagedWithoutItOrDiscardsIt) {
     }
 }
 
+TEST_F(BrowseWindow, ATableThatLostRecordsAtItsEndOpensOnlyReadOnlyAndIsNeverWritten) {
+    for (const char* table : {"t1.dbf", "t2.dbf"}) {
+        create(table, {"NAME,C,8,0"}, {"Cy", "Ann", "Bob"});
+        std::string bytes = os::readFile(path(table));
+        bytes.resize(bytes.size() - 1 - 9);
+        os::writeFile(path(table), bytes);
+    }
+    const auto before = test::snapshot(folder.path());
+    for (const auto& [table, button] : {std::pair("t1.dbf", "button1"), std::pair("t2.dbf", "button2")}) {
+        SCOPED_TRACE(button);
+        willPress(button);
+        choose("OpenButton", table);
+        EXPECT_THAT(dialogs.takeMessages(),
+                    ElementsAre(AllOf(Property(&QString::toStdString, HasSubstr("Error # 213")),
+                                      Property(&QString::toStdString, HasSubstr("ends after 2 records")),
+                                      Property(&QString::toStdString, HasSubstr("counts 3")))));
+        const bool opened = std::string(button) == "button1";
+        EXPECT_EQ(record(), opened ? "1/2" : "0/0");
+        if (!opened) continue;
+        EXPECT_EQ(shown(), "Cy Ann");
+        EXPECT_EQ(window.windowTitle(), "dBrowse       [File is open ReadOnly]");
+        QTest::keyClicks(&grid, "x");
+        click("PackButton");
+        EXPECT_THAT(dialogs.takeMessages(), ElementsAre("Cannot modify a read-only database table"));
+    }
+    window.close();
+    EXPECT_EQ(test::snapshot(folder.path()), before);
+}
+
 TEST_F(BrowseWindow, AReadOnlyTableSortsButNeverChanges) {
     createPeople({"BYAGE,F,F,AGE", ""});
     const auto before = test::snapshot(folder.path());
