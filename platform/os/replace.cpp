@@ -98,7 +98,9 @@ void matchPermissions(const Path& staged, const Path& target) {
         if (chown(staged.c_str(), old.st_uid, old.st_gid) != 0) [[maybe_unused]]
             const int ignored = chown(staged.c_str(), uid_t(-1), old.st_gid);
         chmod(staged.c_str(), old.st_mode & 0777);
-    } else if (stat(folderOf(target).c_str(), &folder) == 0 && stat(staged.c_str(), &made) == 0) {
+    } else if (stat(folderOf(target).c_str(), &folder) == 0 && !(folder.st_mode & S_ISVTX) &&
+               stat(staged.c_str(), &made) == 0) {
+        // A folder with the sticky bit, such as /tmp, lets all write into it but keeps each one's files their own.
         mode_t mode = made.st_mode & 0777;
         if (folder.st_mode & S_IWGRP) {
             mode |= S_IRGRP | S_IWGRP;

@@ -8,7 +8,7 @@ namespace os {
 Path throughLinks(const Path& path);
 
 /// Gives `staged` what a replacement of `target` keeps: its mode and group, and its owner where this user may give it.
-/// A new file may be read and written by all who may write its folder.
+/// A new file may be read and written by all who may write its folder, unless the folder is sticky.
 void matchPermissions(const Path& staged, const Path& target);
 
 /// Who may read a replaced file: those who could before, or the user alone.

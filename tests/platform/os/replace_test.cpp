@@ -62,6 +62,18 @@ TEST(Replace, KeepsLinksAndPermissions) {
     EXPECT_EQ(status(folder / "real").permissions(), perms(0600));
 }
 
+TEST(Replace, ANewFileIsOpenToAllWhoMayWriteItsFolderUnlessTheFolderIsSticky) {
+    using std::filesystem::perms;
+    const TemporaryFolder folder;
+    for (const auto& [mode, shared] : {std::pair(perms(0777), true), std::pair(perms(01777), false)}) {
+        const Path made = folder / (shared ? "shared" : "sticky");
+        create_directory(made);
+        permissions(made, mode);
+        replaceFile(made / "new", "new");
+        EXPECT_EQ((status(made / "new").permissions() & perms::others_write) != perms::none, shared) << made;
+    }
+}
+
 TEST(Replace, ASetWithALinkedMemberIsRefused) {
     for (const char* name : {"t.DBF", "t.mdx"}) {
         const TemporaryFolder folder, elsewhere;
