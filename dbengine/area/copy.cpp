@@ -21,11 +21,15 @@ namespace {
 /// For each field of the target, the number of its source field or 0.
 using FieldMap = std::vector<int>;
 
-/// Has a second table open in the scratch area, in the code page of the selected one.
+/// Has a second table open in the scratch area. Without a code-page file of its own it is read in the code page of the
+/// selected table, so that its bytes pass unchanged, unless the selected one declares its encoding: then it is read by
+/// the engine's own rule, and its text is turned into that encoding on its way.
 class ScratchTable {
 public:
     ScratchTable(const UseRequest& request, int mode) {
-        const ScopedValue<bool> codePage(workAreas.ansiTables, !currentArea()->OemTranslate);
+        const bool declared = declaredEncoding(currentArea()->FileName).has_value();
+        const ScopedValue<bool> codePage(workAreas.ansiTables,
+                                         declared ? workAreas.ansiTables : !currentArea()->OemTranslate);
         const ScopedValue<int> fileMode(fileModes.FileModeOverride, mode);
         const AreaScope selected(scratchArea);
         UseTable(request);
@@ -60,6 +64,30 @@ FieldMap mapByName(const TDbfArea& target, const TDbfArea& source) {
     return map;
 }
 
+/// `text`, as `source` holds it in memory, as `target` does: ANSI in a table without a code-page file, else the
+/// encoding that the file names. None, and the error set, where the target's encoding lacks a character.
+std::optional<std::string> heldAsIn(const TDbfArea& target, const TDbfArea& source, std::string_view text) {
+    if (target.TextEncoding == source.TextEncoding) return std::string(text);
+    std::optional<std::string> converted =
+        TextCodec::of(target.TextEncoding).fromUtf8(TextCodec::of(source.TextEncoding).toUtf8(text));
+    if (!converted) {
+        SetError(errInvalidParameter, "'" + TextCodec::of(source.TextEncoding).toUtf8(text) + "' can't be written in " +
+                                          target.TextEncoding + ". [AppendFrom]");
+    }
+    return converted;
+}
+
+/// Puts `text` into character field `n`, cut at the field's width but never inside a character of UTF-8.
+void setCharacters(TDbfArea& target, int n, std::string text) {
+    const std::size_t width = static_cast<std::size_t>(target.UserRec.field(n).length);
+    if (text.size() > width && target.TextEncoding == "UTF-8") {
+        std::size_t end = width;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+    }
+    target.UserRec.setText(n, text);
+}
+
 /// Fills memo field `n` of the selected table's user record from a memo or text field of the source.
 void copyIntoMemo(TDbfArea& target, int n, int sourceArea, int sourceField) {
     const Record& source = areaAt(sourceArea)->UserRec;
@@ -67,8 +95,9 @@ void copyIntoMemo(TDbfArea& target, int n, int sourceArea, int sourceField) {
     if (source.field(sourceField).isMemo() && source.memoBlock(sourceField) != 0) {
         block = MemoHooks.MemoCopyFrom(sourceArea, source.memoBlock(sourceField));
     } else if (source.field(sourceField).type == 'C') {
-        const std::string_view text = source.stored(sourceField);
-        block = MemoHooks.MemoAdd(target.OemTranslate ? AnsiToOemStr(text) : std::string(text));
+        const std::optional<std::string> text = heldAsIn(target, *areaAt(sourceArea), source.stored(sourceField));
+        if (!text) return;
+        block = MemoHooks.MemoAdd(target.OemTranslate ? AnsiToOemStr(*text) : *text);
     } else if (source.field(sourceField).isMemo() &&
                source.field(sourceField).length == target.UserRec.field(n).length) {
         target.UserRec.setText(n, source.stored(sourceField));
@@ -85,7 +114,11 @@ void appendConverted(int targetArea, int sourceArea, const FieldMap& map) {
     for (int n = 1; n <= target.NumFields() && !failed(); ++n) {
         const int from = map[static_cast<std::size_t>(n - 1)];
         if (from == 0) continue;
-        if (!target.UserRec.field(n).isMemo()) {
+        if (target.UserRec.field(n).type == 'C' && source.field(from).type == 'C' &&
+            target.TextEncoding != areaAt(sourceArea)->TextEncoding) {
+            if (std::optional<std::string> text = heldAsIn(target, *areaAt(sourceArea), source.stored(from)))
+                setCharacters(target, n, std::move(*text));
+        } else if (!target.UserRec.field(n).isMemo()) {
             target.UserRec.copyField(n, source, from);
         } else if (target.MemoInfo) {
             copyIntoMemo(target, n, sourceArea, from);

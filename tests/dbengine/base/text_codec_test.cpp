@@ -112,6 +112,33 @@ TEST_F(DeclaredEncodings, ATableOfGdalKeepsItsUtf8BytesThroughTheEngine) {
     EXPECT_EQ(gdalNames(path("copy.dbf")), "Añasco\nCañóvanas\n");
 }
 
+TEST_F(DeclaredEncodings, AppendingBetweenTablesOfTwoEncodingsCarriesTheLettersAcross) {
+    writeUtf8Places(path("places.shp"));
+    create("oem.dbf", {{"NAME", 'C', 12}}, {{"\xE9t\xE9"}});
+    AppendFrom(path("places.dbf"));
+    ASSERT_FALSE(failed()) << takeError();
+    EXPECT_EQ(rows(), (Rows{{"\xE9t\xE9"}, {"Cata\xF1o"}, {"Ca\xF1\xF3vanas"}}));
+    CloseSelectedArea();
+    EXPECT_NE(bytesOf("oem.dbf").find("Cata\xA4o"), std::string::npos) << "OEM in the file";
+
+    open(1, "places", true);
+    AppendFrom(path("oem.dbf"));
+    ASSERT_FALSE(failed()) << takeError();
+    CloseSelectedArea();
+    EXPECT_EQ(test::python("import sys, dbfread\n"
+                           "print([r['NAME'] for r in dbfread.DBF(sys.argv[1], encoding='utf-8')])",
+                           {path("places.dbf")}),
+              "['Cataño', 'Cañóvanas', 'été', 'Cataño', 'Cañóvanas']\n");
+
+    create("narrow.dbf", {{"NAME", 'C', 3}});
+    CloseSelectedArea();
+    os::writeFile(path("narrow.cpg"), "UTF-8");
+    open(1, "narrow", true);
+    AppendFrom(path("oem.dbf"));
+    ASSERT_FALSE(failed()) << takeError();
+    EXPECT_EQ(rows(), (Rows{{"\xC3\xA9t"}, {"Cat"}, {"Ca"}})) << "no letter is cut in two";
+}
+
 TEST_F(DeclaredEncodings, ACopyOfATableWithoutOneLeavesNoneBehind) {
     create("plain.dbf", {{"NAME", 'C', 10}}, {{"Ann \xE9"}});
     os::writeFile(path("copy.cpg"), "UTF-8");
