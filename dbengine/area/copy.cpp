@@ -64,28 +64,15 @@ FieldMap mapByName(const TDbfArea& target, const TDbfArea& source) {
     return map;
 }
 
-/// `text`, as `source` holds it in memory, as `target` does: ANSI in a table without a code-page file, else the
-/// encoding that the file names. None, and the error set, where the target's encoding lacks a character.
+/// `text`, as `source` holds it in memory, as `target` does. None, and the error set, where the target's encoding
+/// lacks a character.
 std::optional<std::string> heldAsIn(const TDbfArea& target, const TDbfArea& source, std::string_view text) {
-    if (target.TextEncoding == source.TextEncoding) return std::string(text);
-    std::optional<std::string> converted =
-        TextCodec::of(target.TextEncoding).fromUtf8(TextCodec::of(source.TextEncoding).toUtf8(text));
+    std::optional<std::string> converted = recoded(text, source.TextEncoding, target.TextEncoding);
     if (!converted) {
         SetError(errInvalidParameter, "'" + TextCodec::of(source.TextEncoding).toUtf8(text) + "' can't be written in " +
                                           target.TextEncoding + ". [AppendFrom]");
     }
     return converted;
-}
-
-/// Puts `text` into character field `n`, cut at the field's width but never inside a character of UTF-8.
-void setCharacters(TDbfArea& target, int n, std::string text) {
-    const std::size_t width = static_cast<std::size_t>(target.UserRec.field(n).length);
-    if (text.size() > width && target.TextEncoding == "UTF-8") {
-        std::size_t end = width;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text.resize(end);
-    }
-    target.UserRec.setText(n, text);
 }
 
 /// Fills memo field `n` of the selected table's user record from a memo or text field of the source.
@@ -116,8 +103,10 @@ void appendConverted(int targetArea, int sourceArea, const FieldMap& map) {
         if (from == 0) continue;
         if (target.UserRec.field(n).type == 'C' && source.field(from).type == 'C' &&
             target.TextEncoding != areaAt(sourceArea)->TextEncoding) {
-            if (std::optional<std::string> text = heldAsIn(target, *areaAt(sourceArea), source.stored(from)))
-                setCharacters(target, n, std::move(*text));
+            if (const std::optional<std::string> text = heldAsIn(target, *areaAt(sourceArea), source.stored(from))) {
+                const std::size_t width = static_cast<std::size_t>(target.UserRec.field(n).length);
+                target.UserRec.setText(n, fitted(*text, width, target.TextEncoding));
+            }
         } else if (!target.UserRec.field(n).isMemo()) {
             target.UserRec.copyField(n, source, from);
         } else if (target.MemoInfo) {

@@ -120,4 +120,17 @@ std::optional<std::string> TextCodec::fromUtf8(std::string_view text) {
     return converter_->fromUtf8(text);
 }
 
+std::optional<std::string> recoded(std::string_view text, const std::string& from, const std::string& to) {
+    if (from == to) return std::string(text);
+    return TextCodec::of(to).fromUtf8(TextCodec::of(from).toUtf8(text));
+}
+
+std::string_view fitted(std::string_view text, std::size_t width, const std::string& memory) {
+    if (text.size() <= width) return text;
+    std::size_t end = width;
+    if (memory == "UTF-8")
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 }  // namespace dbengine

@@ -49,4 +49,11 @@ private:
     std::unique_ptr<os::CodePage> converter_;
 };
 
+/// `text`, held in memory as a table whose `DeclaredEncoding::memory` is `from` holds it, as one whose memory is `to`
+/// does. None where `to` lacks one of its characters.
+std::optional<std::string> recoded(std::string_view text, const std::string& from, const std::string& to);
+
+/// The first bytes of `text` that fill at most `width`, never ending inside a character where `memory` is UTF-8.
+std::string_view fitted(std::string_view text, std::size_t width, const std::string& memory);
+
 }  // namespace dbengine

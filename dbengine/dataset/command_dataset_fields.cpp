@@ -2,6 +2,7 @@
 #include "dbengine/base/dates.h"
 #include "dbengine/base/error.h"
 #include "dbengine/base/strings.h"
+#include "dbengine/base/text_codec.h"
 #include "dbengine/dataset/command_dataset.h"
 #include "dbengine/memo/memo.h"
 
@@ -88,7 +89,18 @@ void TVkCDataSet::CopyField(int n, TVkCDataSet& source, int sourceField) {
         return CheckError(errorState.DbfError);
     }
     CheckFieldWritable(to);
-    ActiveRecord().copyField(n, record, sourceField);
+    const TDbfArea& mine = *areaAt(CurrentArea());
+    const TDbfArea& theirs = *areaAt(source.CurrentArea());
+    if (record.field(sourceField).type == 'C' && ActiveRecord().field(n).type == 'C' &&
+        mine.TextEncoding != theirs.TextEncoding) {
+        // The two tables hold their text in different encodings.
+        const std::optional<std::string> text =
+            recoded(record.stored(sourceField), theirs.TextEncoding, mine.TextEncoding);
+        if (!text) throw dataset::EDatabaseError("'" + from.AsString() + "' can't be written in " + mine.TextEncoding);
+        ActiveRecord().setText(n, fitted(*text, ActiveRecord().stored(n).size(), mine.TextEncoding));
+    } else {
+        ActiveRecord().copyField(n, record, sourceField);
+    }
     FieldChanged(&to);
 }
 

@@ -39,6 +39,19 @@ TEST_F(Merge, TheOutputHoldsItsTextInTheCodePageOfSource1) {
         "Cataño 1\n");
 }
 
+TEST_F(Merge, TextOfSource2InAnotherEncodingIsTurnedIntoThatOfSource1) {
+    os::writeFile(path("utf.cpg"), "UTF-8");
+    const std::string utf =
+        create("utf.dbf", {"ID,C,5,0", "NAME,C,10,0"}, {"7|Cata\xC3\xB1o", "123|Ca\xC3\xB1\xC3\xB3v"});
+    request.fields = {"100ID,C,5,0", "200NAME,C,10,0"};
+    TableMerge(left, utf).run(request);
+    EXPECT_FALSE(os::findFile(path("out.cpg")));
+    EXPECT_EQ(test::python("import dbfread, sys\n"
+                           "for r in dbfread.DBF(sys.argv[1], encoding='cp437'): print(*r.values())",
+                           {path("out.dbf")}),
+              "123 Cañóv\n \n12 \n7 Cataño\n");
+}
+
 TEST_F(Merge, HonoursFilterAndTractSuffix) {
     TableMerge(left, right, "LAND > 1").run(request);
     EXPECT_EQ(readIndependently("out.dbf").back(), "7|2|second");
