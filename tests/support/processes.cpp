@@ -69,4 +69,22 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
+void writeUtf8Places(const std::string& shapefile, int width) {
+    python(R"(
+import sys
+from osgeo import ogr
+source = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+layer = source.CreateLayer('places', geom_type=ogr.wkbPoint, options=['ENCODING=UTF-8'])
+field = ogr.FieldDefn('NAME', ogr.OFTString)
+field.SetWidth(int(sys.argv[2]))
+layer.CreateField(field)
+for name in ['Cataño', 'Cañóvanas']:
+    feature = ogr.Feature(layer.GetLayerDefn())
+    feature.SetField('NAME', name)
+    feature.SetGeometry(ogr.CreateGeometryFromWkt('POINT (0 0)'))
+    layer.CreateFeature(feature)
+)",
+           {shapefile, std::to_string(width)});
+}
+
 }  // namespace test

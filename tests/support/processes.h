@@ -17,6 +17,9 @@ Outcome run(const std::vector<std::string>& command);
 std::string outputOf(const std::vector<std::string>& command);
 /// Runs a script with Debian's Python, whose modules are the independent readers.
 std::string python(const std::string& script, const std::vector<std::string>& arguments = {});
+/// What GDAL writes for a shapefile in UTF-8, with a header that names no code page and a ".cpg": points whose field
+/// NAME of `width` holds "Cataño" and "Cañóvanas".
+void writeUtf8Places(const std::string& shapefile, int width);
 
 /// A forked process that runs `body`; it is killed with this object if it still runs. It shares the opens of its
 /// parent, and so their locks: open files after the fork.

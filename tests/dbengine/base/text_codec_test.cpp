@@ -12,25 +12,6 @@
 namespace dbengine {
 namespace {
 
-/// What GDAL writes for a shapefile in UTF-8: a header that names no code page, and a ".cpg".
-void writeUtf8Places(const std::string& shapefile) {
-    test::python(R"(
-import sys
-from osgeo import ogr
-source = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
-layer = source.CreateLayer('places', geom_type=ogr.wkbPoint, options=['ENCODING=UTF-8'])
-field = ogr.FieldDefn('NAME', ogr.OFTString)
-field.SetWidth(12)
-layer.CreateField(field)
-for name in ['Cataño', 'Cañóvanas']:
-    feature = ogr.Feature(layer.GetLayerDefn())
-    feature.SetField('NAME', name)
-    feature.SetGeometry(ogr.CreateGeometryFromWkt('POINT (0 0)'))
-    layer.CreateFeature(feature)
-)",
-                 {shapefile});
-}
-
 std::string gdalNames(const std::string& shapefile) {
     return test::python(R"(
 import sys
@@ -94,7 +75,7 @@ TEST_F(DeclaredEncodings, CodecsConvertBothWaysAndRefuseWhatTheEncodingLacks) {
 }
 
 TEST_F(DeclaredEncodings, ATableOfGdalKeepsItsUtf8BytesThroughTheEngine) {
-    writeUtf8Places(path("places.shp"));
+    test::writeUtf8Places(path("places.shp"), 12);
     open(1, "places", true);
     EXPECT_FALSE(currentArea()->OemTranslate);
     EXPECT_EQ(currentArea()->TextEncoding, "UTF-8");
@@ -113,7 +94,7 @@ TEST_F(DeclaredEncodings, ATableOfGdalKeepsItsUtf8BytesThroughTheEngine) {
 }
 
 TEST_F(DeclaredEncodings, AppendingBetweenTablesOfTwoEncodingsCarriesTheLettersAcross) {
-    writeUtf8Places(path("places.shp"));
+    test::writeUtf8Places(path("places.shp"), 12);
     create("oem.dbf", {{"NAME", 'C', 12}}, {{"\xE9t\xE9"}});
     AppendFrom(path("places.dbf"));
     ASSERT_FALSE(failed()) << takeError();

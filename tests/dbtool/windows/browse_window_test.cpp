@@ -389,21 +389,7 @@ print(' '.join(feature.GetField('NAME') for feature in source.GetLayer()))
 }
 
 TEST_F(BrowseWindow, ATableInUtf8ShowsAndTakesItsOwnText) {
-    test::python(R"(
-import sys
-from osgeo import ogr
-source = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
-layer = source.CreateLayer('places', geom_type=ogr.wkbPoint, options=['ENCODING=UTF-8'])
-field = ogr.FieldDefn('NAME', ogr.OFTString)
-field.SetWidth(10)
-layer.CreateField(field)
-for name in ['Cataño', 'Cañóvanas']:
-    feature = ogr.Feature(layer.GetLayerDefn())
-    feature.SetField('NAME', name)
-    feature.SetGeometry(ogr.CreateGeometryFromWkt('POINT (0 0)'))
-    layer.CreateFeature(feature)
-)",
-                 {path("places.shp")});
+    test::writeUtf8Places(path("places.shp"), 10);
     choose("OpenButton", "places.dbf");
     EXPECT_EQ(shown(), "Cataño Cañóvanas");
 
