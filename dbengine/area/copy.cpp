@@ -101,8 +101,9 @@ void appendConverted(int targetArea, int sourceArea, const FieldMap& map) {
     for (int n = 1; n <= target.NumFields() && !failed(); ++n) {
         const int from = map[static_cast<std::size_t>(n - 1)];
         if (from == 0) continue;
+        // Text in another encoding is turned into the target's; text in UTF-8 is cut between two letters.
         if (target.UserRec.field(n).type == 'C' && source.field(from).type == 'C' &&
-            target.TextEncoding != areaAt(sourceArea)->TextEncoding) {
+            (target.TextEncoding != areaAt(sourceArea)->TextEncoding || target.TextEncoding == "UTF-8")) {
             if (const std::optional<std::string> text = heldAsIn(target, *areaAt(sourceArea), source.stored(from))) {
                 const std::size_t width = static_cast<std::size_t>(target.UserRec.field(n).length);
                 target.UserRec.setText(n, fitted(*text, width, target.TextEncoding));

@@ -116,8 +116,10 @@ TEST_F(DeclaredEncodings, AppendingBetweenTablesOfTwoEncodingsCarriesTheLettersA
     os::writeFile(path("narrow.cpg"), "UTF-8");
     open(1, "narrow", true);
     AppendFrom(path("oem.dbf"));
+    AppendFrom(path("places.dbf"));
     ASSERT_FALSE(failed()) << takeError();
-    EXPECT_EQ(rows(), (Rows{{"\xC3\xA9t"}, {"Cat"}, {"Ca"}})) << "no letter is cut in two";
+    EXPECT_EQ(rows(), (Rows{{"\xC3\xA9t"}, {"Cat"}, {"Ca"}, {"Cat"}, {"Ca"}, {"\xC3\xA9t"}, {"Cat"}, {"Ca"}}))
+        << "no letter is cut in two";
 }
 
 TEST_F(DeclaredEncodings, ACopyOfATableWithoutOneLeavesNoneBehind) {
