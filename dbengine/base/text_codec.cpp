@@ -16,58 +16,13 @@ constexpr int oemCodePage = 437;
 /// A code-page file holds a word or two; anything longer is no such file.
 constexpr std::uintmax_t longestCpg = 64;
 
-bool knownToIconv(const std::string& name) {
-    try {
-        const os::CodePage trial(name);
-        return true;
-    } catch (const std::runtime_error&) {
-        return false;
-    }
-}
-
-/// `text` without `prefix`, and without one "-", "_" or blank after it.
-bool takePrefix(std::string_view& text, std::string_view prefix) {
-    if (!text.starts_with(prefix)) return false;
-    text.remove_prefix(prefix.size());
-    if (!text.empty() && (text[0] == '-' || text[0] == '_' || text[0] == ' ')) text.remove_prefix(1);
-    return true;
-}
-
-std::optional<int> number(std::string_view digits) {
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    return std::stoi(std::string(digits));
-}
-
-std::optional<DeclaredEncoding> ofCodePage(int codePage) {
-    if (codePage == 65001) return DeclaredEncoding{.memory = "UTF-8"};
-    if (codePage == ansiCodePage) return DeclaredEncoding{};
-    if (codePage == oemCodePage) return DeclaredEncoding{.oem = true};
-    const std::string name = "CP" + std::to_string(codePage);
-    return codePage > 0 && knownToIconv(name) ? std::optional(DeclaredEncoding{.memory = name}) : std::nullopt;
-}
-
-/// The names that the map program accepts too: "UTF-8", "1252", "ANSI 1251", "OEM 437", "CP932", "8859-1" ...
+/// What a ".cpg" says, read as the map program reads it.
 std::optional<DeclaredEncoding> ofCpgText(std::string_view text) {
-    const std::string name = asciiUpper(trim(text));
-    if (name == "UTF-8" || name == "UTF8") return DeclaredEncoding{.memory = "UTF-8"};
-    if (name == "SJIS" || name == "SHIFT_JIS" || name == "SHIFT-JIS") return ofCodePage(932);
-    std::string_view rest = name;
-    if (takePrefix(rest, "ISO") || rest.starts_with("8859")) {
-        if (!takePrefix(rest, "8859")) return std::nullopt;
-        const std::optional<int> part = number(rest);
-        if (!part) return std::nullopt;
-        if (*part == 1) return DeclaredEncoding{.memory = "ISO-8859-1"};
-        const std::string iso = "ISO-8859-" + std::to_string(*part);
-        return knownToIconv(iso) ? std::optional(DeclaredEncoding{.memory = iso}) : std::nullopt;
-    }
-    for (const std::string_view prefix : {"ANSI", "OEM", "CP", "WINDOWS"}) {
-        if (takePrefix(rest, prefix)) break;
-    }
-    if (const std::optional<int> codePage = number(rest)) return ofCodePage(*codePage);
-    const bool plainName =
-        !name.empty() && name.find_first_not_of("-_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") == std::string::npos;
-    return plainName && knownToIconv(name) ? std::optional(DeclaredEncoding{.memory = name}) : std::nullopt;
+    const std::optional<std::string> name = os::encodingOfCpg(text);
+    if (!name) return std::nullopt;
+    if (*name == "CP" + std::to_string(ansiCodePage)) return DeclaredEncoding{};
+    if (*name == "CP" + std::to_string(oemCodePage)) return DeclaredEncoding{.oem = true};
+    return DeclaredEncoding{.memory = *name};
 }
 
 std::u16string utf16Of(std::string_view utf8) {

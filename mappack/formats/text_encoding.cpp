@@ -1,6 +1,5 @@
 #include "mappack/formats/text_encoding.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
@@ -14,35 +13,12 @@ bool isAscii(std::string_view bytes) {
     return all < 0x80;
 }
 
-TextEncoding ifConvertible(const std::string& name) {
-    try {
-        const os::CodePage trial(name);
-        return {name};
-    } catch (const std::runtime_error&) {
-        return {};
-    }
-}
-
 }  // namespace
 
-TextEncoding TextEncoding::ofCodePage(int codePage) {
-    if (codePage == 65001) return utf8();
-    return codePage > 0 ? ifConvertible("CP" + std::to_string(codePage)) : TextEncoding();
-}
+TextEncoding TextEncoding::ofCodePage(int codePage) { return {os::encodingOfCodePage(codePage).value_or("")}; }
 
 TextEncoding TextEncoding::ofCpgText(const QString& text) {
-    const QString name = text.trimmed().toUpper();
-    if (name == u"UTF-8" || name == u"UTF8") return utf8();
-    if (name == u"SJIS" || name == u"SHIFT_JIS" || name == u"SHIFT-JIS") return ofCodePage(932);
-
-    static const QRegularExpression kIso(R"(^(?:ISO)?[-_ ]?8859[-_ ]?(\d+)$)");
-    static const QRegularExpression kNumbered(R"(^(?:ANSI|OEM|CP|WINDOWS)?[-_ ]?(\d+)$)");
-    static const QRegularExpression kPlainName(R"(^[-_A-Z0-9]+$)");
-    if (const auto iso = kIso.match(name); iso.hasMatch())
-        return ifConvertible("ISO-8859-" + iso.captured(1).toStdString());
-    if (const auto numbered = kNumbered.match(name); numbered.hasMatch())
-        return ofCodePage(numbered.captured(1).toInt());
-    return kPlainName.match(name).hasMatch() ? ifConvertible(name.toStdString()) : TextEncoding();
+    return {os::encodingOfCpg(text.toStdString()).value_or("")};
 }
 
 TextEncoding TextEncoding::ofLanguageDriver(unsigned char driver) {

@@ -96,6 +96,66 @@ std::string utf16ToAnsi(std::u16string_view text) {
     return ansi;
 }
 
+namespace {
+
+/// Takes `prefix` off `text`, and one "-", "_" or blank after it.
+bool takePrefix(std::string_view& text, std::string_view prefix) {
+    if (!text.starts_with(prefix)) return false;
+    text.remove_prefix(prefix.size());
+    if (!text.empty() && (text[0] == '-' || text[0] == '_' || text[0] == ' ')) text.remove_prefix(1);
+    return true;
+}
+
+std::optional<int> numberOf(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoi(std::string(digits));
+}
+
+std::optional<std::string> ifKnown(std::string name) {
+    return isKnownEncoding(name) ? std::optional(std::move(name)) : std::nullopt;
+}
+
+}  // namespace
+
+bool isKnownEncoding(const std::string& name) {
+    try {
+        const CodePage trial(name);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+std::optional<std::string> encodingOfCodePage(int number) {
+    if (number == 65001) return "UTF-8";
+    return number > 0 ? ifKnown("CP" + std::to_string(number)) : std::nullopt;
+}
+
+std::optional<std::string> encodingOfCpg(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(blanks);
+    text = first == std::string_view::npos ? std::string_view()
+                                           : text.substr(first, text.find_last_not_of(blanks) + 1 - first);
+    std::string name(text);
+    for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (name == "UTF-8" || name == "UTF8") return "UTF-8";
+    if (name == "SJIS" || name == "SHIFT_JIS" || name == "SHIFT-JIS") return encodingOfCodePage(932);
+    std::string_view rest = name;
+    takePrefix(rest, "ISO");
+    if (takePrefix(rest, "8859")) {
+        if (const std::optional<int> part = numberOf(rest)) return ifKnown("ISO-8859-" + std::to_string(*part));
+    }
+    rest = name;
+    for (const std::string_view prefix : {"ANSI", "OEM", "CP", "WINDOWS"}) {
+        if (takePrefix(rest, prefix)) break;
+    }
+    if (const std::optional<int> codePage = numberOf(rest)) return encodingOfCodePage(*codePage);
+    const bool plainName =
+        !name.empty() && name.find_first_not_of("-_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") == std::string::npos;
+    return plainName ? ifKnown(name) : std::nullopt;
+}
+
 CodePage::CodePage(const std::string& name)
     : decoder_(openConverter("UTF-8", name), iconv_close), encoder_(openConverter(name, "UTF-8"), iconv_close) {}
 

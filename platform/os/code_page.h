@@ -19,6 +19,15 @@ std::string ansiToUtf8(std::string_view ansi);
 /// A character that ANSI lacks becomes "?".
 std::string utf16ToAnsi(std::u16string_view text);
 
+/// Whether iconv knows the encoding `name`.
+bool isKnownEncoding(const std::string& name);
+/// The encoding for Windows code page `number`, as iconv names it ("CP932"; 65001 is "UTF-8"); none when iconv doesn't
+/// know it.
+std::optional<std::string> encodingOfCodePage(int number);
+/// The encoding that the text of a ".cpg" file names, as iconv names it: "UTF-8", "1252", "ANSI 1251", "OEM 437",
+/// "CP932", "8859-1", "SJIS" or a name of iconv's own. None for what names no encoding that iconv knows.
+std::optional<std::string> encodingOfCpg(std::string_view text);
+
 /// Converts between UTF-8 and another encoding. One object serves one thread.
 class CodePage {
 public:

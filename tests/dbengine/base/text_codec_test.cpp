@@ -48,6 +48,7 @@ TEST_F(DeclaredEncodings, ReadsTheNamesThatOtherProgramsWrite) {
         {"CP932", "CP932"},
         {"8859-1", "ISO-8859-1"},
         {"ISO_8859_5", "ISO-8859-5"},
+        {"ISO646-US", "ISO646-US"},
         {"nonsense", std::nullopt},
         {"", std::nullopt},
         {"CP99999", std::nullopt},
